@@ -1,0 +1,15 @@
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Network Widgets PrintSupport)
+find_package(SQLiteCpp REQUIRED)
+find_package(nlohmann_json 3.11 REQUIRED)
+find_package(OpenSSL 3 REQUIRED COMPONENTS Crypto)
+find_package(Boost 1.81 REQUIRED)
+find_package(JPEG REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(libexif REQUIRED IMPORTED_TARGET libexif)
+
+find_file(MEROVIA_ICON_FONT MaterialIcons-Regular.ttf
+          PATHS /usr/share/fonts/truetype/material-design-icons-iconfont
+          DOC "The icon font that is embedded in the program" REQUIRED)
+find_file(MEROVIA_QT_TRANSLATION qtbase_tr.qm
+          PATHS "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}" /usr/share/qt6/translations
+          DOC "The Turkish texts of the toolkit's own dialogs" REQUIRED)

@@ -1,0 +1,90 @@
+#include "app/lifecycle.h"
+
+#include "base/time_limit.h"
+#include "core/logging/runtime_log_service.h"
+#include "core/runtime/background.h"
+#include "core/runtime/crash_sentinel_service.h"
+#include "core/runtime/database_maintenance_service.h"
+#include "core/runtime/periods.h"
+#include "core/runtime/single_instance_service.h"
+#include "data/database/database_service.h"
+
+#include <cstdlib>
+
+namespace merovia {
+namespace {
+
+QtMessageHandler consoleHandler = nullptr;
+
+void reportToolkitMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    consoleHandler(type, context, message);
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        // The runner reports an exception that escaped an event handler under the category "ASYNC".
+        const bool escaped = qstrcmp(context.category, "ASYNC") == 0;
+        RuntimeLogService::writeError(escaped ? "ASYNC" : "ARAYUZ", Failure(message));
+    }
+}
+
+[[noreturn]] void reportAndAbort() {
+    if (std::current_exception())
+        RuntimeLogService::writeError("ASYNC", Failure::current());
+    std::abort();
+}
+
+/// Brings the database into a state that can be trusted, or says why that was not possible.
+StartupOutcome prepareDatabase() {
+    StartupOutcome outcome;
+    try {
+        runWithTimeLimit(periods().databaseStartupLimit, [] { DatabaseService::instance().database(); });
+        runWithTimeLimit(periods().databaseStartupLimit, DatabaseMaintenanceService::verifyIntegrity);
+    } catch (...) {
+        const Failure failure = Failure::current();
+        outcome.startupLogPath = RuntimeLogService::writeError(
+            "BASLANGIC_KRITIK", failure,
+            "Deneme verisi sifirlama, bekleyen geri yukleme veya veritabani butunluk kontrolu islemi tamamlanamadi.");
+        outcome.startupError =
+            "Program güvenli şekilde durduruldu. Veritabanı başlatılamadı veya geri yükleme tamamlanamadı: " +
+            failure.message();
+    }
+    return outcome;
+}
+
+} // namespace
+
+void installGlobalErrorHandlers() {
+    consoleHandler = qInstallMessageHandler(reportToolkitMessage);
+    std::set_terminate(reportAndAbort);
+}
+
+std::optional<StartupOutcome> startUp(const AppLaunchMode& mode) {
+    if (!SingleInstanceService::acquire(mode.key()))
+        return std::nullopt;
+    CrashSentinelService::beginSession(mode.key());
+    if (mode.isClient())
+        return StartupOutcome();
+
+    const StartupOutcome outcome = prepareDatabase();
+    return outcome;
+}
+
+void runMaintenanceStep(const QString& code, std::chrono::milliseconds limit, std::function<void()> step) {
+    try {
+        runWithTimeLimit(limit, std::move(step));
+    } catch (...) {
+        RuntimeLogService::postError(code, Failure::current());
+    }
+}
+
+void shutDown() {
+    CrashSentinelService::markCleanShutdown();
+    SingleInstanceService::release();
+    Background::waitForWorkers(periods().shutdownStepLimit);
+    try {
+        runWithTimeLimit(periods().shutdownStepLimit, [] { DatabaseService::instance().close(); });
+    } catch (const TimeoutError&) {
+        // SQLite recovers from its log at the next start.
+    }
+    RuntimeLogService::flush();
+}
+
+} // namespace merovia

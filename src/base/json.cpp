@@ -1,0 +1,80 @@
+#include "base/json.h"
+
+#include <cmath>
+#include <limits>
+
+namespace merovia {
+namespace {
+
+// Copying and printing a value recurse once per level.
+constexpr int maximumDepth = 64;
+
+bool nestsTooDeeply(const QByteArray& bytes) {
+    int depth = 0;
+    bool inText = false;
+    for (qsizetype index = 0; index < bytes.size() && depth <= maximumDepth; ++index) {
+        const char byte = bytes[index];
+        if (inText && byte == '\\')
+            ++index;
+        else if (byte == '"')
+            inText = !inText;
+        else if (!inText && (byte == '[' || byte == '{'))
+            ++depth;
+        else if (!inText && (byte == ']' || byte == '}'))
+            --depth;
+    }
+    return depth > maximumDepth;
+}
+
+} // namespace
+
+QByteArray toJsonBytes(const Json& value, int indent) {
+    return QByteArray::fromStdString(value.dump(indent, ' ', false, Json::error_handler_t::replace));
+}
+
+QString toJsonText(const Json& value) {
+    return QString::fromUtf8(toJsonBytes(value));
+}
+
+std::optional<Json> tryParseJson(const QByteArray& bytes) {
+    if (nestsTooDeeply(bytes))
+        return std::nullopt;
+    Json value = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+    if (value.is_discarded())
+        return std::nullopt;
+    return std::optional<Json>(std::in_place, std::move(value));
+}
+
+const Json& member(const Json& object, const char* key) {
+    static const Json missing;
+    const auto found = object.find(key);
+    return found == object.end() ? missing : *found;
+}
+
+OptionalText optionalTextOf(const Json& value) {
+    if (value.is_null())
+        return std::nullopt;
+    return value.is_string() ? value.get<QString>() : toJsonText(value);
+}
+
+QString textOf(const Json& value) {
+    return optionalTextOf(value).value_or("");
+}
+
+std::optional<qint64> integerOf(const Json& value) {
+    constexpr qint64 largest = std::numeric_limits<qint64>::max();
+    if (value.is_number_unsigned() && value.get<quint64>() > static_cast<quint64>(largest))
+        return std::nullopt;
+    if (value.is_number_integer())
+        return value.get<qint64>();
+    if (value.is_number_float()) {
+        const double number = value.get<double>();
+        const bool fits = std::abs(number) < static_cast<double>(largest);
+        return fits ? std::optional(static_cast<qint64>(number)) : std::nullopt;
+    }
+    bool parsed = false;
+    const qint64 number = value.is_string() ? value.get<QString>().toLongLong(&parsed) : 0;
+    return parsed ? std::optional(number) : std::nullopt;
+}
+
+} // namespace merovia

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "base/text.h"
+
+#include <QByteArray>
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+namespace merovia {
+
+/// JSON that keeps its keys in order: the order is part of our formats and of the audit hash.
+using Json = nlohmann::ordered_json;
+
+/// The compact UTF-8 text of a value, or an indented one. Invalid UTF-8 in it is replaced, never fatal.
+QByteArray toJsonBytes(const Json& value, int indent = -1);
+QString toJsonText(const Json& value);
+
+/// None for invalid JSON, invalid UTF-8, and nesting deep enough to endanger the stack.
+std::optional<Json> tryParseJson(const QByteArray& bytes);
+
+/// The member of an object; null when it is missing or the value is no object.
+const Json& member(const Json& object, const char* key);
+
+/// A text as it is, any other value in its JSON form, none for null.
+OptionalText optionalTextOf(const Json& value);
+
+/// Like optionalTextOf, with the empty text for null.
+QString textOf(const Json& value);
+
+/// An integer as it is, another number cut toward zero, a text parsed; none when that fails.
+std::optional<qint64> integerOf(const Json& value);
+
+} // namespace merovia
+
+template <>
+struct nlohmann::adl_serializer<QString> {
+    static void to_json(merovia::Json& json, const QString& text) { json = text.toStdString(); }
+    static void from_json(const merovia::Json& json, QString& text) {
+        text = QString::fromStdString(json.get_ref<const std::string&>());
+    }
+};
+
+template <typename Value>
+struct nlohmann::adl_serializer<std::optional<Value>> {
+    static void to_json(merovia::Json& json, const std::optional<Value>& value) {
+        json = value ? merovia::Json(*value) : merovia::Json();
+    }
+};

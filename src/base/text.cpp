@@ -1,0 +1,63 @@
+#include "base/text.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <iterator>
+
+namespace merovia {
+namespace {
+
+bool isAsciiDigit(QChar character) {
+    return character >= u'0' && character <= u'9';
+}
+
+} // namespace
+
+bool isBlank(const OptionalText& text) {
+    return !text || QStringView(*text).trimmed().isEmpty();
+}
+
+OptionalText nullIfBlank(const OptionalText& text) {
+    return isBlank(text) ? std::nullopt : OptionalText(text->trimmed());
+}
+
+QString joinNonBlank(const QStringList& parts, const QString& separator) {
+    QStringList kept;
+    for (const QString& part : parts) {
+        if (!isBlank(part))
+            kept << part.trimmed();
+    }
+    return kept.join(separator);
+}
+
+bool isFourDigits(const QString& text) {
+    return text.size() == 4 && std::ranges::all_of(text, isAsciiDigit);
+}
+
+QString digitsOf(const QString& text) {
+    QString digits;
+    std::copy_if(text.begin(), text.end(), std::back_inserter(digits), isAsciiDigit);
+    return digits;
+}
+
+bool matchesWhole(const QString& text, const QString& pattern) {
+    return QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(text).hasMatch();
+}
+
+QString boolText(bool value) {
+    return value ? "true" : "false";
+}
+
+QString foldForSearch(const QString& text) {
+    QString folded = text;
+    for (QChar& character : folded)
+        character = character == u'İ' || character == u'ı' ? u'i' : character.toLower();
+    return folded;
+}
+
+QString turkishUpper(const QString& text) {
+    return QString(text).replace(u'i', u'İ').toUpper();
+}
+
+} // namespace merovia

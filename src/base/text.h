@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace merovia {
+
+/// A text that may be NULL in the database or null in JSON.
+using OptionalText = std::optional<QString>;
+
+/// True for none, for the empty text and for white space alone.
+bool isBlank(const OptionalText& text);
+
+/// The trimmed text, or none when nothing is left of it.
+OptionalText nullIfBlank(const OptionalText& text);
+
+/// Joins the trimmed parts and leaves the blank ones out.
+QString joinNonBlank(const QStringList& parts, const QString& separator);
+
+/// Exactly four ASCII digits and nothing else: the form of every PIN and teacher code.
+bool isFourDigits(const QString& text);
+
+/// The ASCII digits of a text.
+QString digitsOf(const QString& text);
+
+/// Whether the regular expression matches the text from its first character to its last.
+bool matchesWhole(const QString& text, const QString& pattern);
+
+/// "true" or "false", as settings and audit details spell them.
+QString boolText(bool value);
+
+/// Lower-cases a text for searching, with I, İ, ı and i as one letter.
+QString foldForSearch(const QString& text);
+
+/// Upper-cases as Turkish does: i becomes İ.
+QString turkishUpper(const QString& text);
+
+} // namespace merovia

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <chrono>
+
+namespace merovia {
+
+using namespace std::chrono_literals;
+
+/// How often the program's timers tick and how long it waits. Tests shorten these instead of sleeping.
+struct Periods {
+    using Period = std::chrono::milliseconds;
+
+    // Start-up and shutdown
+    Period databaseStartupLimit = 30s;
+    Period maintenanceStepLimit = 20s;
+    Period dailyBackupLimit = 60s;
+    Period shutdownStepLimit = 5s;
+
+    // Notices
+    Period notice = 4s;
+    Period startupNotice = 12s;
+
+    // Health
+    Period heartbeat = 30s;
+    Period memorySample = 300s;
+
+    // The desk
+    Period callTrackingRefresh = 2s;
+
+    // The server
+    Period overdueCheck = 60s;
+
+    // The administration centre
+    Period inactivityMinute = 60s; ///< one minute of the session limit
+    Period offlineSync = 60s;
+
+    // The clients
+    Period callPoll = 5s;
+    Period sessionRefresh = 600s;
+    Period pendingCallReminder = 120s;
+    Period reconnectWatchdog = 8s;
+};
+
+inline Periods& periods() {
+    static Periods current;
+    return current;
+}
+
+} // namespace merovia

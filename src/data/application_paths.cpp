@@ -1,0 +1,105 @@
+#include "data/application_paths.h"
+
+#include "base/files.h"
+#include "os/system.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <mutex>
+
+namespace merovia {
+namespace {
+
+constexpr int searchedLevels = 12;
+
+std::mutex rootMutex;
+QString cachedRoot;
+
+QString resolveRoot() {
+    if (const QString configured = qEnvironmentVariable("MEROVIA_HOME").trimmed(); !configured.isEmpty())
+        return ensureFolder(QDir(configured).absolutePath());
+    for (const QString& start : {QDir::currentPath(), QCoreApplication::applicationDirPath()}) {
+        if (const auto root = ApplicationPaths::findProjectRoot(start))
+            return *root;
+    }
+    return ensureFolder(os::defaultInstallationRoot());
+}
+
+QString dataFolder(const QString& name) {
+    return ensureFolder(ApplicationPaths::windowsSchoolRoot() + "/data/" + name);
+}
+
+} // namespace
+
+QString ApplicationPaths::windowsSchoolRoot() {
+    const std::lock_guard lock(rootMutex);
+    if (cachedRoot.isEmpty())
+        cachedRoot = resolveRoot();
+    return cachedRoot;
+}
+
+QString ApplicationPaths::dataRoot() {
+    return ensureFolder(windowsSchoolRoot() + "/data");
+}
+
+QString ApplicationPaths::databaseFolder() {
+    return dataFolder("database");
+}
+
+QString ApplicationPaths::databaseFile() {
+    return databaseFolder() + "/merovia.db";
+}
+
+QString ApplicationPaths::photosFolder(const QString& sub) {
+    return dataFolder("photos/" + sub);
+}
+
+QString ApplicationPaths::reportsFolder() {
+    return dataFolder("reports");
+}
+
+QString ApplicationPaths::secureBackupFolder() {
+    return dataFolder("secure_backups");
+}
+
+QString ApplicationPaths::logsFolder() {
+    return dataFolder("logs");
+}
+
+QString ApplicationPaths::recoveryFolder() {
+    return dataFolder("recovery");
+}
+
+QString ApplicationPaths::configFolder() {
+    return dataFolder("config");
+}
+
+QString ApplicationPaths::networkFolder() {
+    return dataFolder("network");
+}
+
+QString ApplicationPaths::patchBackupFolder() {
+    return ensureFolder(windowsSchoolRoot() + "/patch_backups");
+}
+
+std::optional<QString> ApplicationPaths::findProjectRoot(const QString& start) {
+    QDir folder(QDir(start).absolutePath());
+    for (int level = 0; level < searchedLevels; ++level) {
+        if (folder.exists("data/database/merovia.db") || folder.exists("apps/tavrin/CMakeLists.txt"))
+            return folder.path();
+        if (folder.path().endsWith("/apps/tavrin", Qt::CaseInsensitive))
+            return QDir::cleanPath(folder.filePath("../.."));
+        if (folder.isRoot())
+            break;
+        folder.setPath(QDir::cleanPath(folder.filePath("..")));
+    }
+    return std::nullopt;
+}
+
+void ApplicationPaths::forgetRoot() {
+    const std::lock_guard lock(rootMutex);
+    cachedRoot.clear();
+}
+
+} // namespace merovia

@@ -1,0 +1,32 @@
+#include "os/linux/file_lock.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace merovia::os {
+
+FileLock::FileLock(const QString& path)
+    : descriptor_(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {}
+
+FileLock::~FileLock() {
+    if (isUsable())
+        ::close(descriptor_);
+}
+
+bool FileLock::tryLock() {
+    return ::flock(descriptor_, LOCK_EX | LOCK_NB) == 0;
+}
+
+bool FileLock::lock() {
+    while (::flock(descriptor_, LOCK_EX) != 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    return true;
+}
+
+} // namespace merovia::os

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace merovia::os {
+
+/// An exclusive lock on a file, which the kernel gives up when its holder dies.
+class FileLock {
+public:
+    /// Opens or creates the file without locking it.
+    explicit FileLock(const QString& path);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    bool isUsable() const { return descriptor_ >= 0; }
+    bool tryLock();
+    bool lock();
+
+private:
+    int descriptor_;
+};
+
+} // namespace merovia::os

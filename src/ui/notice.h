@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/runtime/periods.h"
+
+#include <QWidget>
+
+namespace merovia::ui {
+
+// A notice is a short message at the bottom of the window. It replaces the one before it, and goes when its
+// time is up, when it is clicked, or when the screen that `owner` belongs to closes.
+
+void showNotice(QWidget* owner, const QString& text, std::chrono::milliseconds duration = periods().notice);
+void showSuccess(QWidget* owner, const QString& text, std::chrono::milliseconds duration = periods().notice);
+void showFailure(QWidget* owner, const QString& text,
+                 std::chrono::milliseconds duration = 2 * periods().notice);
+
+/// Marks a widget as a screen: the notices of everything inside it end with it.
+void markAsScreen(QWidget* screen);
+
+/// Makes the notices of a widget that lies over the window end with the screen of `owner`.
+void attachToScreenOf(QWidget* overlay, QWidget* owner);
+
+/// The text of the notice that the window shows; empty when there is none.
+QString currentNotice(const QWidget* window);
+
+} // namespace merovia::ui
