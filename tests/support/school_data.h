@@ -1,0 +1,57 @@
+#pragma once
+
+#include "features/students/domain/student.h"
+
+/// Rows that tests of every feature need, stored directly: no right is checked and nothing is audited.
+namespace merovia::test {
+
+struct TeacherData {
+    QString firstName = "Selin";
+    QString lastName = "Aydın";
+    OptionalText loginCode; ///< the first free one when not given
+    OptionalText pin = "2468";
+    bool isActive = true;
+};
+
+Id addTeacher(const TeacherData& teacher = {});
+
+struct ClassData {
+    QString level = "3";
+    QString branch = "A";
+    std::optional<Id> teacherId;
+    bool isActive = true;
+};
+
+Id addClass(const ClassData& schoolClass = {});
+
+struct StudentData {
+    QString firstName = "Elif";
+    QString lastName = "Yılmaz";
+    OptionalText schoolNo; ///< 101, 102 and so on when not given; an empty text stores NULL
+    std::optional<Id> classId;
+    OptionalText pin;
+    OptionalText cardUid;
+    OptionalText familyCode;
+    QString specialStatusColor = StudentSpecialColors::none;
+    OptionalText specialStatusNote;
+    OptionalText photoPath;
+    OptionalText guardianName = "Zeynep Yılmaz";
+    OptionalText guardianPhone = "+905320000000";
+    bool isActive = true;
+};
+
+/// Stores a pupil, without a card order, and answers the stored record.
+Student addStudent(const StudentData& student = {});
+
+struct CallData {
+    QString status = "EKRANDA_GOSTERILDI";
+    std::optional<Timestamp> createdAt; ///< now when not given
+    QString cardUid = "04A1B2C3";
+    OptionalText photoPath;
+    QString photoStatus = "BEKLIYOR";
+};
+
+/// Stores a call, without an event.
+Id addCall(Id studentId, const CallData& call = {});
+
+} // namespace merovia::test
