@@ -2,6 +2,7 @@
 
 #include "base/time_limit.h"
 #include "core/logging/runtime_log_service.h"
+#include "core/net/http_client.h"
 #include "core/runtime/background.h"
 #include "core/runtime/crash_sentinel_service.h"
 #include "core/runtime/database_maintenance_service.h"
@@ -78,6 +79,7 @@ void runMaintenanceStep(const QString& code, std::chrono::milliseconds limit, st
 void shutDown() {
     CrashSentinelService::markCleanShutdown();
     SingleInstanceService::release();
+    const HttpClient::Interruption interruption;
     Background::waitForWorkers(periods().shutdownStepLimit);
     try {
         runWithTimeLimit(periods().shutdownStepLimit, [] { DatabaseService::instance().close(); });

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "base/errors.h"
+#include "base/json.h"
+#include "features/outbox/domain/sync_events.h"
+
+namespace merovia {
+
+/// The outbox of a management PC that keeps working while the call computer is off. On every other PC it
+/// queues nothing and counts nothing, so a save calls it without asking. An event may hold a PIN, so it lies
+/// in the secret store and the table keeps only its bookkeeping.
+class OfflineSyncQueueService {
+public:
+    static bool isOfflineManagementDevice();
+
+    // An event without a school number is not queued. Called inside the transaction of the save, each makes
+    // the change and its event stand or fall together.
+    static void enqueueStudent(const StudentSyncEvent& student);
+    static void enqueueFinanceAccount(const FinanceAccountSyncEvent& account);
+    static void enqueueFinancePayment(const FinancePaymentSyncEvent& payment);
+
+    /// The events that are new or failed, oldest first. One whose payload cannot be read is left out.
+    static std::vector<Json> pendingPayloads();
+
+    static qint64 pendingCount();
+    static qint64 errorCount();
+    static qint64 conflictCount();
+
+    static void markSynced(const QString& eventId);
+    static void markFailed(const QString& eventId, const Failure& failure);
+    static void markConflict(const QString& eventId, const QString& message);
+};
+
+} // namespace merovia
