@@ -1,0 +1,20 @@
+#pragma once
+
+#include "base/json.h"
+
+namespace merovia {
+
+/// The TCP port of the call computer's server.
+inline constexpr quint16 localServerPort = 8787;
+
+/// What the server answers at "/api/health", and by which a client recognises it.
+inline Json serverHealth() {
+    return {{"status", "ok"}, {"version", "0.6.60+89"}, {"release_name", "Vozi Didevada"}};
+}
+
+/// "192.168.1.20:8787"
+inline QString serverAddressOn(const QString& host) {
+    return host + ':' + QString::number(localServerPort);
+}
+
+} // namespace merovia
