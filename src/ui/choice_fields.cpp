@@ -102,6 +102,13 @@ void ChoiceBar::setValue(const QString& key) {
     }
 }
 
+void ChoiceBar::setLabel(const QString& key, const QString& label) {
+    for (const auto& [buttonKey, button] : buttons_) {
+        if (buttonKey == key)
+            button->setText(label);
+    }
+}
+
 DateField::DateField(const Options& options)
     : Field(outlinedButton({}, "event", {}), options.label, options.help, {}) {
     setDate(options.date);

@@ -42,6 +42,7 @@ public:
 
     const QString& value() const { return value_; }
     void setValue(const QString& key);
+    void setLabel(const QString& key, const QString& label);
 
 private:
     QString value_;

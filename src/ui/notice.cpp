@@ -80,6 +80,10 @@ void showSuccess(QWidget* owner, const QString& text, std::chrono::milliseconds 
     show(owner, text, duration, "check_circle", theme::success);
 }
 
+void showWarning(QWidget* owner, const QString& text, const QColor& color) {
+    show(owner, text, periods().notice, "warning", color);
+}
+
 void showFailure(QWidget* owner, const QString& text, std::chrono::milliseconds duration) {
     show(owner, text, duration, "error", theme::danger);
 }

@@ -11,6 +11,7 @@ namespace merovia::ui {
 
 void showNotice(QWidget* owner, const QString& text, std::chrono::milliseconds duration = periods().notice);
 void showSuccess(QWidget* owner, const QString& text, std::chrono::milliseconds duration = periods().notice);
+void showWarning(QWidget* owner, const QString& text, const QColor& color);
 void showFailure(QWidget* owner, const QString& text,
                  std::chrono::milliseconds duration = 2 * periods().notice);
 

@@ -40,6 +40,7 @@ public:
 
     void setTitle(const QString& title);
     void showLogo(int size = 38);
+    void setTitleBarHeight(int height) { titleBar_->setFixedHeight(height); }
 
     /// Adds a button or any other widget at the right of the title bar.
     void addTitleAction(QWidget* action);

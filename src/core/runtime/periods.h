@@ -25,7 +25,13 @@ struct Periods {
     Period memorySample = 300s;
 
     // The desk
+    Period readerIdle = 220ms;      ///< the silence that ends a value on the call screen
+    Period pinTerminalIdle = 700ms; ///< and on the PIN terminal
     Period callTrackingRefresh = 2s;
+    Period speechLimit = 45s;
+    Period speechRepeatPause = 650ms;
+    Period cameraLimit = 4s; ///< for the head of its answer, and again for the body
+    Period cameraRetryPause = 350ms;
 
     // The server
     Period overdueCheck = 60s;
