@@ -77,4 +77,8 @@ std::optional<qint64> integerOf(const Json& value) {
     return parsed ? std::optional(number) : std::nullopt;
 }
 
+std::optional<qint64> wholeNumberOf(const Json& value) {
+    return value.is_number_float() ? std::nullopt : integerOf(value);
+}
+
 } // namespace merovia

@@ -31,6 +31,9 @@ QString textOf(const Json& value);
 /// An integer as it is, another number cut toward zero, a text parsed; none when that fails.
 std::optional<qint64> integerOf(const Json& value);
 
+/// Like integerOf, but none for a real number, even 12.0: for money and ids.
+std::optional<qint64> wholeNumberOf(const Json& value);
+
 } // namespace merovia
 
 template <>

@@ -1,0 +1,85 @@
+#include "features/finance/domain/fee_records.h"
+
+#include "data/database/row.h"
+
+namespace merovia {
+
+FeeAmounts FeeAmounts::fromRow(const Row& row) {
+    return {
+        .annualFeeCents = row.integer("annual_fee_cents"),
+        .discountCents = row.integer("discount_cents"),
+        .siblingDiscountCents = row.integer("sibling_discount_cents"),
+        .scholarshipCents = row.integer("scholarship_cents"),
+    };
+}
+
+FinanceAccount FinanceAccount::fromRow(const Row& row) {
+    return {
+        .studentId = row.integer("student_id"),
+        .schoolYear = row.text("school_year"),
+        .fees = FeeAmounts::fromRow(row),
+        .paymentPlanJson = row.optionalText("payment_plan_json"),
+        .note = row.optionalText("note"),
+        .updatedAt = row.text("updated_at"),
+    };
+}
+
+FinancePayment FinancePayment::fromRow(const Row& row) {
+    return {
+        .id = row.integer("id"),
+        .studentId = row.integer("student_id"),
+        .schoolYear = row.text("school_year"),
+        .amountCents = row.integer("amount_cents"),
+        .paymentDate = row.text("payment_date"),
+        .paymentMethod = row.text("payment_method"),
+        .receiptNo = row.optionalText("receipt_no"),
+        .note = row.optionalText("note"),
+        .isCancelled = row.flag("is_cancelled"),
+        .createdAt = row.text("created_at"),
+    };
+}
+
+PupilLabel PupilLabel::fromRow(const Row& row) {
+    return {
+        .schoolNo = row.optionalText("school_no"),
+        .firstName = row.text("first_name"),
+        .lastName = row.text("last_name"),
+        .level = row.optionalText("level"),
+        .branch = row.optionalText("branch"),
+    };
+}
+
+QString PupilLabel::classLabel() const {
+    return orDash(level) + " / " + orDash(branch);
+}
+
+StudentSummary StudentSummary::fromRow(const Row& row) {
+    return {
+        .id = row.integer("id"),
+        .pupil = PupilLabel::fromRow(row),
+        .guardianName = row.optionalText("guardian_name"),
+        .guardianPhone = row.optionalText("guardian_phone"),
+        .fees = FeeAmounts::fromRow(row),
+        .paymentPlanJson = row.optionalText("payment_plan_json"),
+        .paidCents = row.integer("paid_cents"),
+    };
+}
+
+PeriodPayment PeriodPayment::fromRow(const Row& row) {
+    return {FinancePayment::fromRow(row), PupilLabel::fromRow(row)};
+}
+
+QString orDash(const OptionalText& text) {
+    return nullIfBlank(text).value_or("-");
+}
+
+QString payerOrUnknown(const QString& payerName) {
+    return nullIfBlank(payerName).value_or("Belirtilmedi");
+}
+
+OptionalText paymentNote(const QString& payerName, const QString& note) {
+    const QString payer = isBlank(payerName) ? QString() : "Ödeyen: " + payerName.trimmed();
+    return nullIfBlank(joinNonBlank({payer, note}, " • "));
+}
+
+} // namespace merovia

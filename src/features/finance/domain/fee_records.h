@@ -1,0 +1,101 @@
+#pragma once
+
+#include "base/money.h"
+#include "base/text.h"
+#include "data/database/sql_value.h"
+
+namespace merovia {
+
+class Row;
+
+/// A year's fee and what is taken off it.
+struct FeeAmounts {
+    Cents annualFeeCents = 0;
+    Cents discountCents = 0;
+    Cents siblingDiscountCents = 0;
+    Cents scholarshipCents = 0;
+
+    static FeeAmounts fromRow(const Row& row);
+
+    /// Negative when the reductions exceed the fee.
+    Cents netFee() const { return annualFeeCents - discountCents - siblingDiscountCents - scholarshipCents; }
+};
+
+/// What one pupil is charged in one school year.
+struct FinanceAccount {
+    Id studentId = 0;
+    QString schoolYear;
+    FeeAmounts fees;
+    OptionalText paymentPlanJson;
+    OptionalText note;
+    QString updatedAt;
+
+    static FinanceAccount fromRow(const Row& row);
+};
+
+/// Money that was received. A payment is never deleted, only cancelled.
+struct FinancePayment {
+    Id id = 0;
+    Id studentId = 0;
+    QString schoolYear;
+    Cents amountCents = 0;
+    QString paymentDate; ///< a date with a time, or the date alone for an approved proof
+    QString paymentMethod;
+    OptionalText receiptNo;
+    OptionalText note;
+    bool isCancelled = false;
+    QString createdAt;
+
+    static FinancePayment fromRow(const Row& row);
+};
+
+/// How lists and reports name a pupil.
+struct PupilLabel {
+    OptionalText schoolNo;
+    QString firstName;
+    QString lastName;
+    OptionalText level;
+    OptionalText branch;
+
+    static PupilLabel fromRow(const Row& row);
+
+    QString fullName() const { return firstName + ' ' + lastName; }
+
+    /// "5 / B", with a dash for what is missing.
+    QString classLabel() const;
+};
+
+/// An active pupil with the year's fees and what has been paid of them.
+struct StudentSummary {
+    Id id = 0;
+    PupilLabel pupil;
+    OptionalText guardianName;
+    OptionalText guardianPhone;
+    FeeAmounts fees;
+    OptionalText paymentPlanJson;
+    Cents paidCents = 0;
+
+    static StudentSummary fromRow(const Row& row);
+
+    /// Negative for an overpaid account.
+    Cents remainingCents() const { return fees.netFee() - paidCents; }
+};
+
+/// A payment together with its pupil, who may have left the school.
+struct PeriodPayment {
+    FinancePayment payment;
+    PupilLabel pupil;
+
+    static PeriodPayment fromRow(const Row& row);
+};
+
+/// The trimmed text, or a dash for a blank one.
+QString orDash(const OptionalText& text);
+
+/// Who paid, as the guardian is named on a receipt and in a payment's note.
+QString payerOrUnknown(const QString& payerName);
+
+/// "Ödeyen: Ayşe Kaya • Eylül taksiti". A blank part is left out; none when both are blank.
+OptionalText paymentNote(const QString& payerName, const QString& note);
+
+} // namespace merovia
