@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+
+namespace merovia {
+
+/// Tells whether the support signed something: RSASSA-PKCS1-v1_5 with SHA-256 (RFC 8017) under the public key
+/// built into the program. Without such a key nothing is signed.
+class SupportSignatureVerifier {
+public:
+    static bool verify(const QByteArray& payload, const QByteArray& signature);
+
+    /// Lets a test be the support. An empty text brings the built-in key back.
+    static void replaceKey(const QByteArray& publicKeyPem);
+};
+
+} // namespace merovia
