@@ -1,0 +1,44 @@
+#pragma once
+
+#include "base/text.h"
+#include "base/vocabulary.h"
+#include "data/database/sql_value.h"
+
+namespace merovia {
+
+class Row;
+
+/// What the register says of a pupil on one day.
+namespace AttendanceStatus {
+
+inline constexpr const char* present = "GELDI";
+inline constexpr const char* absent = "GELMEDI";
+inline constexpr const char* excused = "IZINLI";
+inline constexpr const char* late = "GEC_KALDI";
+
+const Vocabulary& all();
+
+} // namespace AttendanceStatus
+
+/// An active pupil with the record of one day, if there is one.
+struct DailyAttendanceRow {
+    Id id = 0; ///< of the pupil
+    OptionalText schoolNo;
+    QString firstName;
+    QString lastName;
+    OptionalText level;
+    OptionalText branch;
+    OptionalText status;
+    OptionalText note;
+
+    static DailyAttendanceRow fromRow(const Row& row);
+};
+
+/// What is to be stored for one pupil.
+struct AttendanceMark {
+    Id studentId = 0;
+    QString status;
+    OptionalText note; ///< none keeps the stored note, a blank text clears it
+};
+
+} // namespace merovia
