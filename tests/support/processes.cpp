@@ -145,6 +145,12 @@ QString Desktop::run(const QStringList& command) const {
     return outputOf(onThisPc(command), environment);
 }
 
+bool Desktop::shows(const QColor& color) const {
+    const QString histogram =
+        "import -silent -window root -depth 8 miff:- | convert - -format %c histogram:info:-";
+    return run({"sh", "-c", histogram}).contains(color.name().toUpper());
+}
+
 void Desktop::screenshot(const QString& name) const {
     if (const QString folder = qEnvironmentVariable("MEROVIA_SCREENSHOTS"); !folder.isEmpty())
         run({"import", "-window", "root", ensureFolder(folder) + '/' + name + ".png"});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QProcess>
 #include <QRect>
 #include <QTemporaryDir>
@@ -71,6 +72,9 @@ public:
 
     /// Runs any other program on this desktop.
     QString run(const QStringList& command) const;
+
+    /// Whether any pixel of the screen has exactly this colour.
+    bool shows(const QColor& color) const;
 
     /// Saves the screen as `name`.png when MEROVIA_SCREENSHOTS names a folder.
     void screenshot(const QString& name) const;

@@ -1,0 +1,153 @@
+#include "base/files.h"
+#include "data/application_paths.h"
+#include "support/processes.h"
+#include "support/test.h"
+#include "ui/theme.h"
+
+#include <QTcpServer>
+
+namespace merovia::test {
+namespace {
+
+using testing::AllOf;
+using testing::Not;
+
+constexpr const char* management = "Merovia - Yonetim";
+constexpr const char* callScreen = "Merovia - Cagri Ekrani";
+
+class Runner : public SchoolTest {
+protected:
+    bool isShown(const QString& title) const { return !desktop.findWindow(title).isEmpty(); }
+
+    static bool sessionIsOpen(const QString& mode) {
+        return QFile::exists(ApplicationPaths::logsFolder() + "/uygulama_calisiyor_" + mode + ".lock");
+    }
+
+    void clickAt(const QPoint& point, const QString& mouseButton = "1") const {
+        desktop.xdotool(
+            {"mousemove", QString::number(point.x()), QString::number(point.y()), "click", mouseButton});
+    }
+
+    /// Clicks the tray icon once the tray has taken it in.
+    void clickTrayIcon(const QString& mouseButton) const {
+        const auto hasIcon = [this] {
+            return desktop.run({"xwininfo", "-tree", "-name", "panel"}).contains("tavrin");
+        };
+        ASSERT_TRUE(waitUntil(hasIcon));
+        clickAt(desktop.geometry(desktop.findWindow("panel")).center(), mouseButton);
+    }
+
+    Desktop desktop;
+};
+
+TEST_F(Runner, EachModeOpensItsWindowAndEndsCleanlyOnSigterm) {
+    struct Mode {
+        QStringList flags;
+        const char* title;
+        const char* key;
+        bool isKiosk;
+    };
+    const Mode modes[] = {
+        {{"--teacher"}, "Merovia - Ogretmen Modulu", "ogretmen_modulu", false},
+        {{"--remote-admin"}, management, "uzak_yonetim", false},
+        {{}, management, "yonetim", false},
+        {{"--unit"}, callScreen, "cagri_ekrani", true},
+        {{"--teacher-x", "--terminal"}, "Merovia - Sifre Terminali", "sifre_terminali", true},
+    };
+    for (const Mode& mode : modes) {
+        SCOPED_TRACE(mode.key);
+        const bool isClient = &mode < modes + 2;
+        const auto program = desktop.launch(mode.flags);
+        const QString state =
+            desktop.run({"xprop", "-id", desktop.waitForWindow(mode.title), "_NET_WM_STATE"});
+        EXPECT_EQ(state.contains("ABOVE") && state.contains("MAXIMIZED"), mode.isKiosk);
+        EXPECT_EQ(QFile::exists(ApplicationPaths::databaseFile()), !isClient);
+        EXPECT_TRUE(sessionIsOpen(mode.key));
+
+        program->terminate();
+        EXPECT_EQ(program->waitForExit(), 0);
+        EXPECT_FALSE(sessionIsOpen(mode.key));
+        EXPECT_FALSE(QFile::exists(ApplicationPaths::databaseFile() + "-wal"))
+            << "the database was not closed";
+    }
+}
+
+TEST_F(Runner, ASecondStartRaisesTheFirstAndLeaves) {
+    const auto first = desktop.launch();
+    desktop.xdotool({"windowminimize", "--sync", desktop.waitForWindow(management)});
+    ASSERT_TRUE(waitUntil([this] { return !isShown(management); }));
+
+    EXPECT_EQ(desktop.launch()->waitForExit(), 0);
+    EXPECT_TRUE(waitUntil([this] { return isShown(management); }));
+
+    desktop.waitForWindow(management);
+    desktop.xdotool({"key", "alt+F4"});
+    EXPECT_EQ(first->waitForExit(), 0);
+    EXPECT_EQ(errorLog(), "");
+}
+
+TEST_F(Runner, AModeWhosePortIsHeldEndsWithoutASession) {
+    QTcpServer otherUsersProcess;
+    ASSERT_TRUE(otherUsersProcess.listen(QHostAddress::LocalHost, 18780));
+    EXPECT_EQ(desktop.launch()->waitForExit(), 0);
+    EXPECT_FALSE(QFile::exists(ApplicationPaths::databaseFile()));
+}
+
+TEST_F(Runner, TheStartAfterAKillLogsTheUncleanEnd) {
+    auto program = desktop.launch();
+    desktop.waitForWindow(management);
+    const QString processId = QString::number(program->processId());
+    program.reset();
+    ASSERT_TRUE(waitUntil([this] { return !isShown(management); }));
+
+    program = desktop.launch();
+    desktop.waitForWindow(management);
+    EXPECT_THAT(errorLog(), AllOf(Holds("ONCEKI_OTURUM_BEKLENMEDIK_KAPANDI"), Holds("PID=" + processId)));
+}
+
+TEST_F(Runner, AFileOfGarbageGivesTheFailureScreenAndStaysUntouched) {
+    const QByteArray garbage = QByteArray("bu bir veritabanı değil ").repeated(400);
+    writeFileAtomically(ApplicationPaths::databaseFile(), garbage);
+
+    const auto program = desktop.launch({"--unit"});
+    desktop.waitForWindow(callScreen);
+    EXPECT_TRUE(waitUntil([this] { return desktop.shows(ui::theme::danger); }));
+    desktop.screenshot("startup-failure");
+    program->terminate();
+
+    EXPECT_EQ(program->waitForExit(), 0);
+    EXPECT_THAT(errorLog(), AllOf(Holds("BASLANGIC_KRITIK"), Not(Holds("VERITABANI_GUNLUK_YEDEK"))));
+    EXPECT_EQ(readFile(ApplicationPaths::databaseFile()), garbage);
+}
+
+TEST_F(Runner, ClosingHidesToTheTrayFromWhichItIsRestoredAndEnded) {
+    desktop.startTray();
+    const auto program = desktop.launch({"--unit"});
+    desktop.waitForWindow(callScreen);
+    const auto closeWindow = [this] {
+        desktop.waitForWindow(callScreen);
+        desktop.xdotool({"key", "alt+F4"});
+        return waitUntil([this] { return !isShown(callScreen); });
+    };
+
+    ASSERT_TRUE(closeWindow());
+    EXPECT_TRUE(program->isRunning());
+    clickTrayIcon("1");
+    ASSERT_TRUE(closeWindow());
+
+    clickTrayIcon("3");
+    ASSERT_TRUE(waitUntil([this] { return desktop.shows(ui::theme::outline); })) << "no menu";
+    desktop.screenshot("tray-menu");
+    desktop.xdotool({"key", "Up", "Return"});
+    EXPECT_EQ(program->waitForExit(), 0);
+    EXPECT_FALSE(sessionIsOpen("cagri_ekrani"));
+}
+
+TEST_F(Runner, WithoutADisplayItSaysSoAndFails) {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        desktop.environment.remove(name);
+    EXPECT_EQ(desktop.launch()->waitForExit(), 1);
+}
+
+} // namespace
+} // namespace merovia::test
