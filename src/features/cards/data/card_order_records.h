@@ -7,6 +7,7 @@
 namespace merovia::CardOrderRecords {
 
 inline constexpr const char* auditCategory = "KART_SATIS";
+inline constexpr const char* missingOrderMessage = "Kart siparişi bulunamadı.";
 
 /// What the notification outbox calls an order.
 inline constexpr const char* entityType = "CARD_ORDER";
