@@ -16,6 +16,10 @@ bool isCompact(int height) {
     return height < theme::controlHeight;
 }
 
+bool isSwitch(ButtonKind kind) {
+    return kind == ButtonKind::SwitchOn || kind == ButtonKind::SwitchOff;
+}
+
 QFont labelFont(int height) {
     return theme::font(isCompact(height) ? 13 : 14, QFont::DemiBold);
 }
@@ -73,6 +77,8 @@ protected:
 int ButtonFace::width(int height) const {
     if (kind == ButtonKind::Icon)
         return height;
+    if (isSwitch(kind))
+        return switchSize.width() + theme::gap;
     const int padding = isCompact(height) || kind == ButtonKind::Text ? 12 : 16;
     return labelWidth(label, height) + (icon.isEmpty() ? 0 : iconSlot) + 2 * padding;
 }
@@ -97,6 +103,13 @@ void ButtonFace::paint(QPainter& painter, const QRect& area, const State& state)
     }
     if (state.focused)
         paintBox(painter, area, radius, {}, isLight ? theme::surface : theme::navy, 2);
+
+    if (isSwitch(kind)) {
+        QRect track(QPoint(), switchSize);
+        track.moveCenter(area.center());
+        paintSwitch(painter, track, kind == ButtonKind::SwitchOn, isLive);
+        return;
+    }
 
     const int textWidth = kind == ButtonKind::Icon ? 0 : labelWidth(label, area.height());
     const int iconWidth = icon.isEmpty() && !state.busy ? 0 : iconSlot;

@@ -13,6 +13,8 @@ enum class ButtonKind {
     Outlined, ///< any other action
     Text,     ///< a way out, or a quiet extra
     Icon,     ///< the icon alone; the label is its tooltip and accessible name
+    SwitchOn, ///< a switch on a row of a list; the label is its tooltip
+    SwitchOff,
 };
 
 /// How a button looks. Lists paint it too, for the buttons of their rows.

@@ -4,6 +4,7 @@
 #include "ui/task.h"
 
 #include <QKeyEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QToolTip>
 
@@ -183,6 +184,12 @@ void CardList::keyPressEvent(QKeyEvent* event) {
         break;
     default:
         QListView::keyPressEvent(event);
+        // A list as tall as its rows leaves the scrolling to the page around it.
+        if (auto* page = enclosing<QScrollArea>(this); page && fitsRows_) {
+            const QRect row = visualRect(currentIndex());
+            const QPoint middle = viewport()->mapTo(page->widget(), row.center());
+            page->ensureVisible(middle.x(), middle.y(), 0, row.height() / 2);
+        }
     }
 }
 

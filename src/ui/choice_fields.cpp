@@ -10,7 +10,6 @@
 namespace merovia::ui {
 namespace {
 
-const QSize switchSize(40, 22);
 constexpr int checkBoxSize = 22;
 
 /// Scrolling a form must not change the value that happens to pass under the pointer.
@@ -179,18 +178,15 @@ Toggle::Toggle(const Options& options)
 
 void Toggle::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QColor color = isChecked() && isEnabled() ? theme::primary
-                         : isEnabled()              ? theme::disabled
-                                                    : theme::divider;
     QRect mark = centeredSquare({2, 0, checkBoxSize, height()}, checkBoxSize);
     if (look_ == Look::CheckBox) {
+        const QColor color = isChecked() && isEnabled() ? theme::primary
+                             : isEnabled()              ? theme::disabled
+                                                        : theme::divider;
         paintIcon(painter, mark, isChecked() ? "check_box" : "check_box_outline_blank", color);
     } else {
         mark = {QPoint(width() - switchSize.width() - 3, (height() - switchSize.height()) / 2), switchSize};
-        const QRect end(isChecked() ? mark.right() + 1 - mark.height() : mark.x(), mark.y(), mark.height(),
-                        mark.height());
-        paintBox(painter, mark, mark.height() / 2, color);
-        paintBox(painter, centeredSquare(end, 16), 8, theme::surface);
+        paintSwitch(painter, mark, isChecked(), isEnabled());
     }
     if (state().focused)
         paintBox(painter, mark.adjusted(-2, -2, 2, 2), look_ == Look::Switch ? 13 : 6, {}, theme::navy, 2);

@@ -1,9 +1,12 @@
 #include "ui/notice.h"
 
+#include "ui/buttons.h"
 #include "ui/labels.h"
 #include "ui/layout.h"
 
+#include <QClipboard>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QTimer>
 
 namespace merovia::ui {
@@ -35,6 +38,22 @@ public:
 
     QString message() const { return label_->text(); }
 
+    void offerCopy(const QString& value) {
+        label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        setDarkBackground(this);
+        const auto copy = [this, value] {
+            QGuiApplication::clipboard()->setText(value);
+            discard(this);
+        };
+        for (Button* button : {outlinedButton("Kopyala", "content_copy", copy),
+                               iconButton("Kapat", "close", [this] { discard(this); })}) {
+            layout()->addWidget(button);
+            button->show();
+        }
+        layout()->setContentsMargins(16, 8, 8, 8);
+        place();
+    }
+
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Resize)
@@ -61,13 +80,18 @@ private:
     Label* label_;
 };
 
-void show(QWidget* owner, const QString& text, std::chrono::milliseconds duration, const QString& icon,
-          const QColor& color) {
+NoticeBar* replaceNotice(QWidget* owner, const QString& text, const QString& icon, const QColor& color) {
     for (NoticeBar* earlier : descendants<NoticeBar>(owner->window()))
         discard(earlier);
     auto* bar = new NoticeBar(owner->window(), text, icon, color);
-    QTimer::singleShot(duration, bar, [bar] { discard(bar); });
     QObject::connect(screenOf(owner), &QObject::destroyed, bar, &QObject::deleteLater);
+    return bar;
+}
+
+void show(QWidget* owner, const QString& text, std::chrono::milliseconds duration, const QString& icon,
+          const QColor& color) {
+    NoticeBar* bar = replaceNotice(owner, text, icon, color);
+    QTimer::singleShot(duration, bar, [bar] { discard(bar); });
 }
 
 } // namespace
@@ -86,6 +110,15 @@ void showWarning(QWidget* owner, const QString& text, const QColor& color) {
 
 void showFailure(QWidget* owner, const QString& text, std::chrono::milliseconds duration) {
     show(owner, text, duration, "error", theme::danger);
+}
+
+void showLastingNotice(QWidget* owner, const QString& text, const QString& value) {
+    replaceNotice(owner, text, "check_circle", theme::success)->offerCopy(value);
+}
+
+void copyToClipboard(QWidget* owner, const QString& value, const QString& confirmation) {
+    QGuiApplication::clipboard()->setText(value);
+    showSuccess(owner, confirmation);
 }
 
 void markAsScreen(QWidget* screen) {

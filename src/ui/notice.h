@@ -15,6 +15,13 @@ void showWarning(QWidget* owner, const QString& text, const QColor& color);
 void showFailure(QWidget* owner, const QString& text,
                  std::chrono::milliseconds duration = 2 * periods().notice);
 
+/// A success that stays until it is closed, because it names something to keep, such as a code or a path. Its
+/// text can be selected, and its button copies `value`.
+void showLastingNotice(QWidget* owner, const QString& text, const QString& value);
+
+/// Puts `value` on the clipboard and says so with `confirmation`.
+void copyToClipboard(QWidget* owner, const QString& value, const QString& confirmation);
+
 /// Marks a widget as a screen: the notices of everything inside it end with it.
 void markAsScreen(QWidget* screen);
 

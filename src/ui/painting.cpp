@@ -67,6 +67,14 @@ void paintLine(QPainter& painter, const QRect& area, const QString& text, const 
         area, static_cast<int>(alignment | Qt::AlignVCenter) | Qt::TextSingleLine | Qt::TextDontClip, shown);
 }
 
+void paintSwitch(QPainter& painter, const QRect& area, bool isOn, bool isEnabled) {
+    const QColor track = !isEnabled ? theme::divider : isOn ? theme::primary : theme::disabled;
+    const QRect end(isOn ? area.right() + 1 - area.height() : area.x(), area.y(), area.height(),
+                    area.height());
+    paintBox(painter, area, area.height() / 2, track);
+    paintBox(painter, centeredSquare(end, 16), 8, theme::surface);
+}
+
 void paintSpinner(QPainter& painter, const QRect& area, const QColor& color) {
     constexpr int fullTurn = 360 * 16;
     const int thickness = std::max(2, area.width() / 10);

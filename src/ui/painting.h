@@ -22,6 +22,11 @@ void paintBox(QPainter& painter, const QRect& area, int radius, const QColor& fi
 void paintLine(QPainter& painter, const QRect& area, const QString& text, const QFont& font,
                const QColor& color, Qt::Alignment alignment = Qt::AlignLeft);
 
+inline constexpr QSize switchSize(40, 22);
+
+/// The track and knob of a switch, in an area of `switchSize`.
+void paintSwitch(QPainter& painter, const QRect& area, bool isOn, bool isEnabled);
+
 /// The turning arc that says work is under way.
 void paintSpinner(QPainter& painter, const QRect& area, const QColor& color);
 

@@ -1,5 +1,6 @@
 #include "ui/text_fields.h"
 
+#include "base/money.h"
 #include "core/format/turkish_phone.h"
 #include "ui/task.h"
 
@@ -125,6 +126,12 @@ TextField* phoneField(TextField::Options options) {
 TextField* moneyField(TextField::Options options) {
     options.suffix = "TL";
     options.filter = allowOnly("0-9,.");
+    if (!options.check) {
+        options.check = [](const QString& amount) {
+            parseMoney(amount);
+            return OptionalText();
+        };
+    }
     return new TextField(options);
 }
 

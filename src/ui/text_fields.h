@@ -64,7 +64,7 @@ TextField* pinField(TextField::Options options);
 /// A text field that shapes a Turkish phone number as it is typed.
 TextField* phoneField(TextField::Options options);
 
-/// A text field for an amount in lira.
+/// A text field for an amount in lira. Without a check of its own it refuses what parseMoney cannot read.
 TextField* moneyField(TextField::Options options);
 
 /// Several lines of text.
