@@ -130,9 +130,10 @@ void CardList::setEmptyMessage(const QString& icon, const QString& text) {
     placeholder_->setMessage(icon, text);
 }
 
-void CardList::fitToRows() {
+void CardList::fitToRows(std::optional<int> maximumHeight) {
     fitsRows_ = true;
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    maximumHeight_ = maximumHeight;
+    setVerticalScrollBarPolicy(maximumHeight ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     rowsChanged();
 }
 
@@ -272,8 +273,13 @@ void CardList::rowsChanged() {
     pressed_ = {};
     placeholder_->setVisible(shownCount() == 0);
     doItemsLayout();
-    if (fitsRows_)
-        setFixedHeight(shownCount() == 0 ? emptyHeight : contentsSize().height());
+    if (!fitsRows_)
+        return;
+    const int wanted = shownCount() == 0 ? emptyHeight : contentsSize().height();
+    if (maximumHeight_)
+        setMaximumHeight(std::min(wanted, *maximumHeight_));
+    else
+        setFixedHeight(wanted);
 }
 
 void CardList::showToolTip(const QHelpEvent& event) {

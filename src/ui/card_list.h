@@ -38,8 +38,9 @@ public:
 
     void setEmptyMessage(const QString& icon, const QString& text);
 
-    /// Makes the list as tall as its rows, for a short list inside something that scrolls.
-    void fitToRows();
+    /// Makes the list as tall as its rows, for a short list inside something that scrolls. Given a
+    /// `maximumHeight`, it gives way where room is short and scrolls by itself.
+    void fitToRows(std::optional<int> maximumHeight = std::nullopt);
 
     int shownCount() const;
     const CardRow& shownRow(int position) const;
@@ -85,6 +86,7 @@ private:
     int focusedButton_ = -1;
     bool usesKeyboard_ = false;
     bool fitsRows_ = false;
+    std::optional<int> maximumHeight_;
 };
 
 } // namespace merovia::ui

@@ -89,6 +89,8 @@ public:
         if (failure_)
             std::rethrow_exception(failure_);
 
+        if (reply_->error() == QNetworkReply::SslHandshakeFailedError)
+            throw Error("Güvenli bağlantı kurulamadı.");
         answer_.status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (answer_.status == 0 || isTransportError(reply_->error()))
             throw NetworkError(describe(reply_->error()));

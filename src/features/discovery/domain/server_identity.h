@@ -12,6 +12,15 @@ inline Json serverHealth() {
     return {{"status", "ok"}, {"version", "0.6.60+89"}, {"release_name", "Vozi Didevada"}};
 }
 
+inline bool isServerHealth(const Json& answer) {
+    const Json expected = serverHealth();
+    for (const auto& [key, value] : expected.items()) {
+        if (member(answer, key.c_str()) != value)
+            return false;
+    }
+    return true;
+}
+
 /// "192.168.1.20:8787"
 inline QString serverAddressOn(const QString& host) {
     return host + ':' + QString::number(localServerPort);

@@ -13,15 +13,6 @@ namespace {
 constexpr std::chrono::milliseconds connectLimit(450);
 constexpr std::chrono::milliseconds stepLimit(650);
 
-bool isOurHealth(const Json& answer) {
-    const Json expected = serverHealth();
-    for (const auto& [key, value] : expected.items()) {
-        if (member(answer, key.c_str()) != value)
-            return false;
-    }
-    return true;
-}
-
 bool check(const QString& host) {
     try {
         const HttpAnswer answer = HttpClient::send({
@@ -30,7 +21,7 @@ bool check(const QString& host) {
             .bodyTimeLimit = stepLimit,
             .maximumAnswerBytes = 64 * 1024,
         });
-        return answer.status == 200 && isOurHealth(tryParseJson(answer.body).value_or(Json()));
+        return answer.status == 200 && isServerHealth(tryParseJson(answer.body).value_or(Json()));
     } catch (const Error&) {
         return false;
     }
