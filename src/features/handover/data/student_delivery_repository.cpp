@@ -1,0 +1,126 @@
+#include "features/handover/data/student_delivery_repository.h"
+
+#include "base/clock.h"
+#include "features/alerts/data/admin_alert_repository.h"
+#include "features/calls/data/call_repository.h"
+
+namespace merovia {
+namespace {
+
+void completeCall(Id callId, const Timestamp& time) {
+    const CallMove handedOver = {
+        .status = CallStatus::delivered,
+        .eventDetails = "Öğrenci yetkili teslim kişisine teslim edildi.",
+        .acknowledges = false,
+        .movedAt = time,
+    };
+    CallRepository().moveCall(callId, handedOver);
+    AdminAlertRepository::resolveUnansweredCall(callId, time);
+}
+
+} // namespace
+
+std::vector<Student> StudentDeliveryRepository::students() const {
+    guard().requireManageSchool();
+    return database().query("SELECT * FROM students WHERE is_active = 1 ORDER BY first_name, last_name", {},
+                            Student::fromRow);
+}
+
+std::vector<Guardian> StudentDeliveryRepository::guardians(Id studentId) const {
+    guard().requireManageSchool();
+    return database().query(
+        "SELECT * FROM student_guardians WHERE student_id = ? ORDER BY is_authorized DESC, full_name",
+        {studentId}, Guardian::fromRow);
+}
+
+Id StudentDeliveryRepository::saveGuardian(Id studentId, const GuardianDraft& draft) const {
+    guard().requireManageSchool();
+    if (isBlank(draft.fullName))
+        throw ArgumentError("Teslim alacak kişinin adı zorunludur.");
+    const Timestamp now = Clock::now();
+    const SqlColumns columns = {
+        {"student_id", studentId},
+        {"full_name", draft.fullName.trimmed()},
+        {"phone", draft.phone.trimmed()},
+        {"relationship", draft.relationship.trimmed()},
+        {"is_authorized", true},
+        {"created_at", now},
+        {"updated_at", now},
+    };
+    return database().insert("student_guardians", columns);
+}
+
+void StudentDeliveryRepository::setGuardianAuthorization(Id guardianId, bool isAuthorized) const {
+    guard().requireManageSchool();
+    database().update("student_guardians", {{"is_authorized", isAuthorized}, {"updated_at", Clock::now()}},
+                      "id = ?", {guardianId});
+}
+
+std::vector<Delivery> StudentDeliveryRepository::dailyDeliveries() const {
+    guard().requireManageSchool();
+    constexpr const char* sql = R"(
+        SELECT d.*, s.first_name, s.last_name FROM student_deliveries d JOIN students s ON s.id = d.student_id
+        WHERE d.delivered_at >= ? AND d.delivered_at < ?
+        ORDER BY d.delivered_at DESC, d.id DESC)";
+    const Timestamp midnight(Clock::today());
+    return database().query(sql, {midnight, midnight + 24h}, Delivery::fromRow);
+}
+
+Id StudentDeliveryRepository::recordDelivery(Id studentId, Id guardianId) const {
+    const AppUser user = guard().requireManageSchool();
+    return database().transaction([&] {
+        const auto guardian =
+            database().queryOne("SELECT * FROM student_guardians WHERE id = ? AND student_id = ?",
+                                {guardianId, studentId}, Guardian::fromRow);
+        if (!guardian || !guardian->isAuthorized)
+            throw UnauthorizedRecipientError();
+
+        const Timestamp now = Clock::now();
+        const std::optional<Id> callId = CallRepository().findActiveCall(studentId);
+        if (callId)
+            completeCall(*callId, now);
+        const SqlColumns columns = {
+            {"student_id", studentId},
+            {"guardian_id", guardianId},
+            {"call_id", callId},
+            {"delivered_by_user_id", user.id},
+            {"recipient_name_snapshot", guardian->fullName},
+            {"recipient_phone_snapshot", guardian->phone},
+            {"verification_method", "YONETIM_ONAYI"},
+            {"delivered_at", now},
+        };
+        return database().insert("student_deliveries", columns);
+    });
+}
+
+int StudentDeliveryRepository::callFamilyTogether(Id studentId) const {
+    guard().requireManageSchool();
+    constexpr const char* sql = R"(
+        SELECT * FROM students
+        WHERE is_active = 1 AND TRIM(sibling_group) <> ''
+            AND sibling_group = (SELECT sibling_group FROM students WHERE id = ?))";
+    const std::vector<Student> family = database().query(sql, {studentId}, Student::fromRow);
+    if (family.size() < 2)
+        throw StateError("Birlikte çağırmak için aynı aile koduna sahip en az iki öğrenci gerekir.");
+
+    const Timestamp now = Clock::now();
+    return database().transaction([&] {
+        const CallRepository calls;
+        int calledCount = 0;
+        for (const Student& sibling : family) {
+            if (calls.findActiveCall(sibling.id))
+                continue;
+            calls.openCall({
+                .studentId = sibling.id,
+                .cardUid = "KARDES_GRUBU",
+                .sourceDevice = "YONETIM_KARDES",
+                .eventDetails = sibling.fullName() + " kardeşleriyle birlikte çağrıldı.",
+                .createdAt = now,
+            });
+            ++calledCount;
+        }
+        return calledCount;
+    });
+}
+
+} // namespace merovia
