@@ -1,5 +1,6 @@
 #include "data/database/database.h"
 
+#include <QHash>
 #include <SQLiteCpp/Database.h>
 #include <sqlite3.h>
 
@@ -27,6 +28,21 @@ int openFlags(Database::Access access) {
         break;
     }
     return SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+}
+
+/// SQLite's own words, after a Turkish sentence where the cause lies with the computer and not with a statement.
+DatabaseError errorOf(const QString& sqliteText, int extendedCode) {
+    static const QHash<int, QString> explanations = {
+        {SQLITE_BUSY, "Veritabanı başka bir işlem tarafından kullanılıyor."},
+        {SQLITE_FULL, "Diskte yer kalmadı."},
+        {SQLITE_IOERR, "Disk okunamadı veya yazılamadı."},
+        {SQLITE_READONLY, "Veritabanına yazma izni yok."},
+        {SQLITE_CANTOPEN, "Veritabanı dosyası açılamadı."},
+        {SQLITE_CORRUPT, "Veritabanı dosyası bozuk."},
+        {SQLITE_NOTADB, "Dosya bir veritabanı değil."},
+    };
+    const QString explanation = explanations.value(extendedCode & 0xff);
+    return {explanation.isEmpty() ? sqliteText : QString("%1 (%2)").arg(explanation, sqliteText), extendedCode};
 }
 
 int bindValue(sqlite3_stmt* statement, int index, const SqlValue::Content& content) {
@@ -72,7 +88,7 @@ struct Database::Connection {
 
     void check(int result) const {
         if (result != SQLITE_OK && result != SQLITE_ROW && result != SQLITE_DONE)
-            throw DatabaseError(sqlite3_errmsg(handle()), sqlite3_extended_errcode(handle()));
+            throw errorOf(sqlite3_errmsg(handle()), sqlite3_extended_errcode(handle()));
     }
 
     /// A running statement is out of the cache, so a query may be repeated while its own rows are read.
@@ -116,7 +132,7 @@ void Database::open(const QString& path, Access access) {
         connection_->file =
             std::make_unique<SQLite::Database>(path.toStdString(), openFlags(access) | SQLITE_OPEN_NOMUTEX);
     } catch (const SQLite::Exception& error) {
-        throw DatabaseError(error.what(), error.getErrorCode());
+        throw errorOf(error.what(), error.getErrorCode());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/clock.h"
 #include "features/alerts/data/admin_alert_repository.h"
+#include "features/calls/data/call_repository.h"
 
 namespace merovia {
 namespace {
@@ -85,8 +86,7 @@ int alertOfUnansweredCalls(Database& database, const Timestamp& now) {
     const std::vector<AlertContent> alerts = database.query(R"(
         SELECT c.id, s.first_name, s.last_name
         FROM calls c JOIN students s ON s.id = c.student_id
-        WHERE c.status = 'EKRANDA_GOSTERILDI' AND c.created_at <= ?)",
-                                                            {now - unansweredCallLimit}, alertOf);
+        WHERE c.status = ? AND c.created_at <= ? AND )" + CallRepository::activeCondition("c"), {CallStatus::displayed, now - unansweredCallLimit}, alertOf);
     for (const AlertContent& alert : alerts)
         AdminAlertRepository::raiseUnlessOpen(alert, now);
     return static_cast<int>(alerts.size());
