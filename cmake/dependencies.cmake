@@ -1,4 +1,8 @@
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Network Widgets PrintSupport)
+set(oldest_qt 6.4)
+if(WIN32)
+  set(oldest_qt 6.5) # for qt_generate_deploy_script
+endif()
+find_package(Qt6 ${oldest_qt} REQUIRED COMPONENTS Core Gui Network Widgets PrintSupport)
 find_package(SQLiteCpp REQUIRED)
 find_package(nlohmann_json 3.11 REQUIRED)
 find_package(OpenSSL 3 REQUIRED COMPONENTS Crypto)

@@ -30,7 +30,8 @@ int openFlags(Database::Access access) {
     return SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
 }
 
-/// SQLite's own words, after a Turkish sentence where the cause lies with the computer and not with a statement.
+/// SQLite's own words, after a Turkish sentence where the cause lies with the computer and not with a
+/// statement.
 DatabaseError errorOf(const QString& sqliteText, int extendedCode) {
     static const QHash<int, QString> explanations = {
         {SQLITE_BUSY, "Veritabanı başka bir işlem tarafından kullanılıyor."},
@@ -42,7 +43,8 @@ DatabaseError errorOf(const QString& sqliteText, int extendedCode) {
         {SQLITE_NOTADB, "Dosya bir veritabanı değil."},
     };
     const QString explanation = explanations.value(extendedCode & 0xff);
-    return {explanation.isEmpty() ? sqliteText : QString("%1 (%2)").arg(explanation, sqliteText), extendedCode};
+    return {explanation.isEmpty() ? sqliteText : QString("%1 (%2)").arg(explanation, sqliteText),
+            extendedCode};
 }
 
 int bindValue(sqlite3_stmt* statement, int index, const SqlValue::Content& content) {

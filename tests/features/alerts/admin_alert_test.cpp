@@ -11,7 +11,9 @@ using Alerts = ScreenTest;
 
 TEST_F(Alerts, AreResolvedAndReopenedWithAnAuditRecordEach) {
     signIn();
-    AdminAlertRepository::raise({AlertTypes::unansweredCall, "Elif Yılmaz çağrısına öğretmen yanıt vermedi", "Cagri=12"}, Clock::now() - 1h);
+    AdminAlertRepository::raise(
+        {AlertTypes::unansweredCall, "Elif Yılmaz çağrısına öğretmen yanıt vermedi", "Cagri=12"},
+        Clock::now() - 1h);
     show<AdminAlertScreen>();
     click("Test uyarısı oluştur");
     EXPECT_THAT(rows(), ElementsAre(Holds("Test idare uyarısı"), Holds("Cagri=12")));
@@ -24,8 +26,9 @@ TEST_F(Alerts, AreResolvedAndReopenedWithAnAuditRecordEach) {
 
     clickRow("Test idare uyarısı", "Yeniden Aç");
     EXPECT_EQ(count("admin_alerts WHERE is_resolved = 0 AND resolved_at IS NULL"), 2);
-    EXPECT_THAT(auditTrail(), ElementsAre("TEST_UYARISI_OLUSTURULDU|UYARI|Uyari=2|mudur", "UYARI_COZULDU|UYARI|Uyari=2|mudur",
-                                          "UYARI_YENIDEN_ACILDI|UYARI|Uyari=2|mudur"));
+    EXPECT_THAT(auditTrail(),
+                ElementsAre("TEST_UYARISI_OLUSTURULDU|UYARI|Uyari=2|mudur",
+                            "UYARI_COZULDU|UYARI|Uyari=2|mudur", "UYARI_YENIDEN_ACILDI|UYARI|Uyari=2|mudur"));
 }
 
 TEST_F(Alerts, AFailedActionIsShownAndChangesNothing) {

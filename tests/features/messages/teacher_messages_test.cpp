@@ -19,7 +19,10 @@ protected:
     }
 
     static QString openAlerts() {
-        return database().text("SELECT GROUP_CONCAT(title || '|' || details, '\n') FROM admin_alerts WHERE is_resolved = 0").value_or("");
+        return database()
+            .text(
+                "SELECT GROUP_CONCAT(title || '|' || details, '\n') FROM admin_alerts WHERE is_resolved = 0")
+            .value_or("");
     }
 
     FakeClock clock;
@@ -43,7 +46,10 @@ TEST_F(TeacherMessages, ARefusedMessageKeepsItsTextAndASentOneCanBeWithdrawn) {
     screenshot("message-compose");
 
     type("Başlık", " Kurul toplantısı \n");
-    EXPECT_THAT(rows(), ElementsAre("Kurul toplantısı\nAcil\nOkundu: 0 / 2 • AKTIF\nYarın 15.30’da öğretmenler kurulu toplantısı yapılacaktır."));
+    EXPECT_THAT(
+        rows(),
+        ElementsAre(
+            "Kurul toplantısı\nAcil\nOkundu: 0 / 2 • AKTIF\nYarın 15.30’da öğretmenler kurulu toplantısı yapılacaktır."));
     EXPECT_EQ(count("teacher_messages WHERE sender_user_id = 1"), 1);
     screenshot("messages");
 
@@ -61,7 +67,8 @@ TEST_F(TeacherMessages, AnUnknownTeacherLeavesNoHalfSentMessage) {
 }
 
 TEST_F(TeacherMessages, AnUnreadMessageRaisesOneAlertWithItsThirdReminder) {
-    const Id messageId = repository.send({"Nöbet", "Bahçe nöbeti değişti.", "ONEMLI", {selin, ugur}}, std::nullopt);
+    const Id messageId =
+        repository.send({"Nöbet", "Bahçe nöbeti değişti.", "ONEMLI", {selin, ugur}}, std::nullopt);
     passMinutes(10);
     EXPECT_TRUE(repository.markRead(messageId, selin));
     passMinutes(4);
@@ -72,7 +79,8 @@ TEST_F(TeacherMessages, AnUnreadMessageRaisesOneAlertWithItsThirdReminder) {
     show<TeacherMessageCenterScreen>();
     clickRow("Okundu: 1 / 2");
     screenshot("message-status");
-    EXPECT_THAT(rows(), ElementsAre("Uğur Çelik\nOkumadı • Hatırlatma: 4", "Selin Aydın\nOkudu: 2026-03-09T14:15:00.000"));
+    EXPECT_THAT(rows(), ElementsAre("Uğur Çelik\nOkumadı • Hatırlatma: 4",
+                                    "Selin Aydın\nOkudu: 2026-03-09T14:15:00.000"));
 }
 
 TEST_F(TeacherMessages, ACallLeftOnScreenRaisesItsAlertAgainOnceResolved) {

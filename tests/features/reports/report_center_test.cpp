@@ -15,16 +15,28 @@ class ReportCenter : public ScreenTest {
 protected:
     ReportCenter() {
         const Id nursery = addClass({.level = "Anasınıfı"});
-        pupilId = addStudent({.firstName = "İpek", .lastName = "Şahin", .classId = addClass(), .cardUid = "04A1B2C3"}).id;
-        addStudent({.firstName = "=1+1", .lastName = "Öz;\"türk\"", .schoolNo = "", .classId = nursery, .isActive = false});
+        pupilId =
+            addStudent(
+                {.firstName = "İpek", .lastName = "Şahin", .classId = addClass(), .cardUid = "04A1B2C3"})
+                .id;
+        addStudent({.firstName = "=1+1",
+                    .lastName = "Öz;\"türk\"",
+                    .schoolNo = "",
+                    .classId = nursery,
+                    .isActive = false});
         addStudent({.firstName = "Çağan", .lastName = "Güneş", .classId = nursery, .cardUid = "04D4E5F6"});
     }
 
     void addPayment(const QString& date, Cents amount, bool isCancelled = false) const {
         database().insert("finance_payments", {
-            {"student_id", pupilId}, {"school_year", "2025-2026"}, {"amount_cents", amount}, {"payment_date", date},
-            {"payment_method", "NAKIT"}, {"is_cancelled", isCancelled}, {"created_at", date},
-        });
+                                                  {"student_id", pupilId},
+                                                  {"school_year", "2025-2026"},
+                                                  {"amount_cents", amount},
+                                                  {"payment_date", date},
+                                                  {"payment_method", "NAKIT"},
+                                                  {"is_cancelled", isCancelled},
+                                                  {"created_at", date},
+                                              });
     }
 
     FakeClock clock{"2026-03-09T14:05:00"};
@@ -42,7 +54,8 @@ TEST_F(ReportCenter, TodaysFiguresHoldPaymentsStoredWithADateAloneAndOnlyForWhoM
     signIn(AppRoles::accountant);
     show<ReportCenterScreen>();
     screenshot("reports");
-    EXPECT_THAT(shownText(), Holds("Bugün çağrı: 1\nTeslim: 0\nTahsilat: 1250.5 TL\n3 öğrenci\n2 kartlı\n1 kartı eksik"));
+    EXPECT_THAT(shownText(),
+                Holds("Bugün çağrı: 1\nTeslim: 0\nTahsilat: 1250.5 TL\n3 öğrenci\n2 kartlı\n1 kartı eksik"));
 
     signIn(AppRoles::teacher);
     show<ReportCenterScreen>();
@@ -68,7 +81,8 @@ TEST_F(ReportCenter, RowsOfAnotherFilterCannotBeExported) {
     show<ReportCenterScreen>();
     signIn(AppRoles::callUnit);
     choose("Sınıf filtresi", "3 / A");
-    EXPECT_THAT(shownText(), Holds("Rapor hazırlanamadı:\nBu işlem için rapor görüntüleme yetkisi gereklidir."));
+    EXPECT_THAT(shownText(),
+                Holds("Rapor hazırlanamadı:\nBu işlem için rapor görüntüleme yetkisi gereklidir."));
     EXPECT_FALSE(button("Excel Uyumlu CSV Al")->isEnabled());
 }
 

@@ -83,10 +83,13 @@ int alertOfUnansweredCalls(Database& database, const Timestamp& now) {
             .details = unansweredCallDetails(row.integer("id")),
         };
     };
-    const std::vector<AlertContent> alerts = database.query(R"(
+    const std::vector<AlertContent> alerts =
+        database.query(R"(
         SELECT c.id, s.first_name, s.last_name
         FROM calls c JOIN students s ON s.id = c.student_id
-        WHERE c.status = ? AND c.created_at <= ? AND )" + CallRepository::activeCondition("c"), {CallStatus::displayed, now - unansweredCallLimit}, alertOf);
+        WHERE c.status = ? AND c.created_at <= ? AND )" +
+                           CallRepository::activeCondition("c"),
+                       {CallStatus::displayed, now - unansweredCallLimit}, alertOf);
     for (const AlertContent& alert : alerts)
         AdminAlertRepository::raiseUnlessOpen(alert, now);
     return static_cast<int>(alerts.size());

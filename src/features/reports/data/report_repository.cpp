@@ -29,12 +29,8 @@ QString safeFileName(QString name) {
 
 QString csvLine(const ReportStudentRow& row) {
     QStringList cells = {
-        row.schoolNo.value_or(""),
-        row.firstName,
-        row.lastName,
-        row.level.value_or(""),
-        row.branch.value_or(""),
-        row.hasCard ? "Kart tanımlı" : "Kart yok",
+        row.schoolNo.value_or(""), row.firstName,           row.lastName,
+        row.level.value_or(""),    row.branch.value_or(""), row.hasCard ? "Kart tanımlı" : "Kart yok",
         row.activeLabel(),
     };
     std::ranges::transform(cells, cells.begin(), CsvCellSanitizer::semicolon);
@@ -48,11 +44,14 @@ DailySummary ReportRepository::getDailySummary() const {
     // Bounds without a time of day, so that they also hold a payment that was stored with its date alone.
     const QDate date = Clock::today();
     const SqlValues today = {isoDate(date), isoDate(date.addDays(1))};
-    const auto total = [&today](const std::string& sql) { return database().integer(sql, today).value_or(0); };
+    const auto total = [&today](const std::string& sql) {
+        return database().integer(sql, today).value_or(0);
+    };
 
     DailySummary summary = {
         .callCount = total("SELECT COUNT(*) FROM calls WHERE created_at >= ? AND created_at < ?"),
-        .deliveryCount = total("SELECT COUNT(*) FROM student_deliveries WHERE delivered_at >= ? AND delivered_at < ?"),
+        .deliveryCount =
+            total("SELECT COUNT(*) FROM student_deliveries WHERE delivered_at >= ? AND delivered_at < ?"),
     };
     if (FinanceAccess::allows(user)) {
         summary.paymentCents = total(R"(
@@ -71,10 +70,12 @@ std::vector<ReportStudentRow> ReportRepository::getStudentRows(std::optional<Id>
         LEFT JOIN cards c ON c.student_id = s.id AND c.is_active = 1
         WHERE ?1 IS NULL OR s.class_id = ?1
         ORDER BY k.level COLLATE NOCASE, k.branch COLLATE NOCASE,
-                 s.first_name COLLATE NOCASE, s.last_name COLLATE NOCASE)", {classId}, readStudent);
+                 s.first_name COLLATE NOCASE, s.last_name COLLATE NOCASE)",
+                            {classId}, readStudent);
 }
 
-QString ReportRepository::exportStudentCsv(const std::vector<ReportStudentRow>& rows, const QString& baseName) const {
+QString ReportRepository::exportStudentCsv(const std::vector<ReportStudentRow>& rows,
+                                           const QString& baseName) const {
     guard().requireViewReports();
     QString content = "Okul No;Ad;Soyad;Sınıf;Şube;Kart Durumu;Durum\n";
     for (const ReportStudentRow& row : rows)

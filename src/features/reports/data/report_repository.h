@@ -15,7 +15,8 @@ public:
     /// By class and name, inactive pupils included.
     std::vector<ReportStudentRow> getStudentRows(std::optional<Id> classId = std::nullopt) const;
 
-    /// Writes the rows into the reports folder as a spreadsheet program reads them, and answers the file's path.
+    /// Writes the rows into the reports folder as a spreadsheet program reads them, and answers the file's
+    /// path.
     QString exportStudentCsv(const std::vector<ReportStudentRow>& rows, const QString& baseName) const;
 };
 

@@ -17,7 +17,8 @@ struct InitialContent {
     DailySummary summary;
 
     static InitialContent read() {
-        return {AdminRepository().getClasses(), ReportRepository().getStudentRows(), ReportRepository().getDailySummary()};
+        return {AdminRepository().getClasses(), ReportRepository().getStudentRows(),
+                ReportRepository().getDailySummary()};
     }
 };
 
@@ -35,7 +36,8 @@ QString shortestAmount(Cents cents) {
 }
 
 QWidget* figure(const QString& icon, const QString& content, const QColor& color) {
-    return new Card(row({new IconView(icon, color), text(content, TextStyle::Strong)}, theme::smallGap + 2), 10);
+    return new Card(row({new IconView(icon, color), text(content, TextStyle::Strong)}, theme::smallGap + 2),
+                    10);
 }
 
 CardRow rowOf(const ReportStudentRow& student, int position) {
@@ -43,7 +45,9 @@ CardRow rowOf(const ReportStudentRow& student, int position) {
         .initials = QString::number(position),
         .title = student.firstName + ' ' + student.lastName,
         .chips = {{student.activeLabel(), student.isActive ? theme::primary : theme::muted}},
-        .lines = {QString("No: %1 • %2 / %3").arg(student.schoolNo.value_or("-"), student.level.value_or("-"), student.branch.value_or("-"))},
+        .lines = {QString("No: %1 • %2 / %3")
+                      .arg(student.schoolNo.value_or("-"), student.level.value_or("-"),
+                           student.branch.value_or("-"))},
         .trailing = student.hasCard ? "Kart tanımlı" : "Kart eksik",
         .trailingColor = student.hasCard ? theme::success : theme::warning,
     };
@@ -53,12 +57,17 @@ CardRow rowOf(const ReportStudentRow& student, int position) {
 
 ReportCenterScreen::ReportCenterScreen()
     : Page("Rapor ve Liste Merkezi"),
-      classFilter_(new ChoiceField({.label = "Sınıf filtresi", .choices = filterChoices({}), .onChange = [this](const QString&) { loadRows(); }})),
-      exportButton_(filledButton("Excel Uyumlu CSV Al", "table_view", [this] { exportRows(); })), figures_(new Slot),
-      list_(new CardList("groups", "Listelenecek öğrenci yok.")), content_(new LoadView(list_, "Rapor hazırlanamadı:\n")) {
+      classFilter_(new ChoiceField({.label = "Sınıf filtresi",
+                                    .choices = filterChoices({}),
+                                    .onChange = [this](const QString&) { loadRows(); }})),
+      exportButton_(filledButton("Excel Uyumlu CSV Al", "table_view", [this] { exportRows(); })),
+      figures_(new Slot),
+      list_(new CardList("groups", "Listelenecek öğrenci yok.")),
+      content_(new LoadView(list_, "Rapor hazırlanamadı:\n")) {
     classFilter_->setFixedWidth(320);
     exportButton_->setEnabled(false);
-    setBody(column({row({classFilter_, aligned(exportButton_, Qt::AlignBottom), stretch()}), figures_, grow(content_)}));
+    setBody(column(
+        {row({classFilter_, aligned(exportButton_, Qt::AlignBottom), stretch()}), figures_, grow(content_)}));
     loadInitial();
 }
 
@@ -72,7 +81,8 @@ void ReportCenterScreen::loadInitial() {
 }
 
 void ReportCenterScreen::loadRows() {
-    // Until the new rows are there, those on screen belong to another filter and must not go out under its name.
+    // Until the new rows are there, those on screen belong to another filter and must not go out under its
+    // name.
     exportButton_->setEnabled(false);
     const SchoolClass* chosen = chosenClass();
     const std::optional<Id> classId = chosen ? std::optional(chosen->id) : std::nullopt;
@@ -83,7 +93,8 @@ void ReportCenterScreen::loadRows() {
 void ReportCenterScreen::showRows(std::vector<ReportStudentRow> rows) {
     rows_ = std::move(rows);
     int position = 0;
-    list_->setRecords(rows_, [&position](const ReportStudentRow& student) { return rowOf(student, ++position); });
+    list_->setRecords(rows_,
+                      [&position](const ReportStudentRow& student) { return rowOf(student, ++position); });
     exportButton_->setEnabled(!rows_.empty());
     showFigures();
 }
@@ -94,20 +105,25 @@ void ReportCenterScreen::showFigures() {
     figures_->setContent(wrap({
         figure("campaign", QString("Bugün çağrı: %1").arg(summary_.callCount), theme::primary),
         figure("how_to_reg", QString("Teslim: %1").arg(summary_.deliveryCount), theme::teal),
-        paid ? figure("payments", QString("Tahsilat: %1 TL").arg(shortestAmount(*paid)), theme::violet) : nullptr,
+        paid ? figure("payments", QString("Tahsilat: %1 TL").arg(shortestAmount(*paid)), theme::violet)
+             : nullptr,
         figure("groups", QString("%1 öğrenci").arg(rows_.size()), theme::primary),
         figure("credit_card", QString("%1 kartlı").arg(withCard), theme::success),
-        figure("credit_card_off", QString("%1 kartı eksik").arg(std::ssize(rows_) - withCard), theme::warning),
+        figure("credit_card_off", QString("%1 kartı eksik").arg(std::ssize(rows_) - withCard),
+               theme::warning),
     }));
 }
 
 void ReportCenterScreen::exportRows() {
     const SchoolClass* chosen = chosenClass();
-    const QString baseName = chosen ? chosen->level + '_' + chosen->branch + "_Ogrenci_Listesi" : "Tum_Ogrenciler";
+    const QString baseName =
+        chosen ? chosen->level + '_' + chosen->branch + "_Ogrenci_Listesi" : "Tum_Ogrenciler";
     Task(this)
         .busy(exportButton_, "Hazırlanıyor...")
         .run([rows = rows_, baseName] { return ReportRepository().exportStudentCsv(rows, baseName); },
-             [this](const QString& path) { showSuccess(this, "Excel uyumlu liste oluşturuldu:\n" + displayPath(path), 6s); });
+             [this](const QString& path) {
+                 showSuccess(this, "Excel uyumlu liste oluşturuldu:\n" + displayPath(path), 6s);
+             });
 }
 
 const SchoolClass* ReportCenterScreen::chosenClass() const {
