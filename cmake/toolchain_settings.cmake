@@ -15,6 +15,11 @@ else()
   add_compile_options(-Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)
 endif()
 
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # When it optimises, GCC 12 raises these two inside std::optional, std::variant and std::string (bugs 80635, 105329).
+  add_compile_options(-Wno-maybe-uninitialized -Wno-restrict)
+endif()
+
 if(WIN32)
   add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0A00)
 else()
