@@ -9,6 +9,7 @@
 #include "core/runtime/periods.h"
 #include "core/runtime/single_instance_service.h"
 #include "data/database/database_service.h"
+#include "features/server/services/remote_access_server.h"
 
 #include <cstdlib>
 

@@ -9,21 +9,27 @@ namespace {
 // Copying and printing a value recurse once per level.
 constexpr int maximumDepth = 64;
 
-bool nestsTooDeeply(const QByteArray& bytes) {
-    int depth = 0;
+// An ordered object compares each new key with all those before it.
+constexpr int maximumMembers = 256;
+
+bool isTooComplex(const QByteArray& bytes) {
+    std::vector<int> memberCounts; // of the objects and arrays that are open
     bool inText = false;
-    for (qsizetype index = 0; index < bytes.size() && depth <= maximumDepth; ++index) {
+    for (qsizetype index = 0; index < bytes.size() && std::ssize(memberCounts) <= maximumDepth; ++index) {
         const char byte = bytes[index];
+        const bool isStructure = !inText && !memberCounts.empty();
         if (inText && byte == '\\')
             ++index;
         else if (byte == '"')
             inText = !inText;
         else if (!inText && (byte == '[' || byte == '{'))
-            ++depth;
-        else if (!inText && (byte == ']' || byte == '}'))
-            --depth;
+            memberCounts.push_back(0);
+        else if (isStructure && (byte == ']' || byte == '}'))
+            memberCounts.pop_back();
+        else if (isStructure && byte == ':' && ++memberCounts.back() > maximumMembers)
+            return true;
     }
-    return depth > maximumDepth;
+    return std::ssize(memberCounts) > maximumDepth;
 }
 
 } // namespace
@@ -37,7 +43,7 @@ QString toJsonText(const Json& value) {
 }
 
 std::optional<Json> tryParseJson(const QByteArray& bytes) {
-    if (nestsTooDeeply(bytes))
+    if (isTooComplex(bytes))
         return std::nullopt;
     Json value = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
     if (value.is_discarded())

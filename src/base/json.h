@@ -16,7 +16,7 @@ using Json = nlohmann::ordered_json;
 QByteArray toJsonBytes(const Json& value, int indent = -1);
 QString toJsonText(const Json& value);
 
-/// None for invalid JSON, invalid UTF-8, and nesting deep enough to endanger the stack.
+/// None for invalid JSON, invalid UTF-8, and a shape that would endanger the stack or take minutes to read.
 std::optional<Json> tryParseJson(const QByteArray& bytes);
 
 /// The member of an object; null when it is missing or the value is no object.

@@ -35,6 +35,8 @@ struct Periods {
 
     // The server
     Period overdueCheck = 60s;
+    Period requestArrivalLimit = 30s;
+    Period serverRestartSecond = 1s; ///< one second of the wait before a restart
 
     // The administration centre
     Period inactivityMinute = 60s; ///< one minute of the session limit

@@ -38,6 +38,10 @@ void uninitializeCom() {
     CoUninitialize();
 }
 
+void forbidInheriting(void* handle) {
+    SetHandleInformation(handle, HANDLE_FLAG_INHERIT, 0);
+}
+
 void keepSystemAwake(bool awake) {
     SetThreadExecutionState(ES_CONTINUOUS | (awake ? ES_SYSTEM_REQUIRED | ES_DISPLAY_REQUIRED : 0));
 }

@@ -11,6 +11,8 @@ void attachConsole();
 void initializeCom();
 void uninitializeCom();
 
+void forbidInheriting(void* handle);
+
 /// Asks Windows to keep the system and the display on for this thread, or lets them sleep again.
 void keepSystemAwake(bool awake);
 

@@ -1,0 +1,79 @@
+#include "features/server/routes/dispatcher.h"
+
+#include "core/logging/runtime_log_service.h"
+#include "features/server/data/remote_user_repository.h"
+
+namespace merovia {
+namespace {
+
+const Route& routeOf(const ServerRequest& request) {
+    return *std::ranges::find_if(routeTable(),
+                                 [&request](const Route& route) { return route.match(request).has_value(); });
+}
+
+QString bearerToken(const ServerRequest& request) {
+    const QLatin1String scheme("Bearer ");
+    return request.authorization.startsWith(scheme) ? request.authorization.sliced(scheme.size()).trimmed()
+                                                    : QString();
+}
+
+/// The one map from failures to statuses. None for a failure that is not the caller's to know.
+std::optional<int> statusOf(const Failure& failure, Tells tells) {
+    const bool tellsBoth = tells == Tells::FormatAndStateErrors;
+    if (tells == Tells::Everything)
+        return 400;
+    if ((tellsBoth || tells == Tells::FormatErrors) && failure.is<FormatError>())
+        return 400;
+    if ((tellsBoth || tells == Tells::StateErrors) && failure.is<StateError>())
+        return 409;
+    return std::nullopt;
+}
+
+} // namespace
+
+ServerResponse Dispatcher::handle(const ServerRequest& request) {
+    sessions_.removeExpired();
+    const Route& route = routeOf(request);
+    try {
+        return answer(route, request);
+    } catch (...) {
+        const Failure failure = Failure::current();
+        if (const std::optional<int> status = statusOf(failure, route.tells))
+            return ServerResponse::error(*status, failure.message());
+        RuntimeLogService::writeError("YEREL_SUNUCU_ISTEK", failure, request.method + ' ' + request.path);
+        return ServerResponse::error(500, "İşlem güvenli biçimde tamamlanamadı.");
+    }
+}
+
+bool Dispatcher::isOpenAndCostly(const ServerRequest& request) {
+    return request.method == u"POST" && !routeOf(request).right.allows;
+}
+
+ServerResponse Dispatcher::answer(const Route& route, const ServerRequest& request) {
+    ApiRequest apiRequest = {
+        .http = request,
+        .sessions = sessions_,
+        .loginLimiter = loginLimiter_,
+        .pathNumber = route.match(request).value(),
+    };
+    if (route.right.allows) {
+        apiRequest.token = bearerToken(request);
+        const std::optional<AppUser> user = authorizedUser(apiRequest.token);
+        if (!user)
+            return ServerResponse::error(401, "Oturum geçersiz veya süresi doldu.");
+        if (!route.right.allows(*user))
+            return ServerResponse::error(403, route.right.refusal);
+        apiRequest.user = *user;
+    }
+    return route.handler(apiRequest);
+}
+
+std::optional<AppUser> Dispatcher::authorizedUser(const QString& token) {
+    const std::optional<AppUser> user = sessions_.find(token);
+    if (user && !RemoteUserRepository::isStillValid(*user))
+        sessions_.close(token);
+    // Asked again, because the client may have signed out while the database was read.
+    return sessions_.find(token);
+}
+
+} // namespace merovia

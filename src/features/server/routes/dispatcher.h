@@ -1,0 +1,27 @@
+#pragma once
+
+#include "features/server/routes/route.h"
+
+namespace merovia {
+
+/// Takes a request through its route: the session, the right, the handler, and a failure's status. Several
+/// threads use it at once.
+class Dispatcher {
+public:
+    /// Never throws.
+    ServerResponse handle(const ServerRequest& request);
+
+    void endAllSessions() { sessions_.clear(); }
+
+    /// Whether anyone may send this request although it hashes a password or checks a signature.
+    static bool isOpenAndCostly(const ServerRequest& request);
+
+private:
+    ServerResponse answer(const Route& route, const ServerRequest& request);
+    std::optional<AppUser> authorizedUser(const QString& token);
+
+    RemoteSessions sessions_;
+    RemoteLoginRateLimiter loginLimiter_;
+};
+
+} // namespace merovia

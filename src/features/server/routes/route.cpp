@@ -1,0 +1,54 @@
+#include "features/server/routes/route.h"
+
+#include <QUrlQuery>
+
+namespace merovia {
+
+Id ApiRequest::id() const {
+    const std::optional<qint64> number = wholeNumberOf(pathNumber);
+    if (!number)
+        throw ArgumentError("Adresteki kayıt numarası çok büyük.");
+    return *number;
+}
+
+QString ApiRequest::query(const QString& name) const {
+    // In a query a plus stands for a blank, which QUrlQuery leaves to its caller.
+    return QUrlQuery(QString(http.query).replace('+', ' ')).queryItemValue(name, QUrl::FullyDecoded);
+}
+
+Json ApiRequest::json() const {
+    std::optional<Json> body = tryParseJson(http.body);
+    if (!body)
+        throw FormatError(invalidRequestMessage);
+    return std::move(*body);
+}
+
+Json ApiRequest::jsonObject() const {
+    Json body = json();
+    if (!body.is_object())
+        throw FormatError(invalidRequestMessage);
+    return body;
+}
+
+OptionalText Route::match(const ServerRequest& request) const {
+    if (method != request.method && method != u'*')
+        return std::nullopt;
+
+    const qsizetype placeholder = path.indexOf(u'{');
+    if (placeholder < 0) {
+        const bool fits = path.endsWith(u'*') ? request.path.startsWith(path.chopped(1)) : request.path == path;
+        return fits ? OptionalText("") : std::nullopt;
+    }
+
+    const QLatin1String before = path.first(placeholder);
+    const QLatin1String after = path.sliced(path.indexOf(u'}') + 1);
+    const qsizetype length = request.path.size() - before.size() - after.size();
+    if (length < 1 || !request.path.startsWith(before) || !request.path.endsWith(after))
+        return std::nullopt;
+    const QString number = request.path.sliced(before.size(), length);
+    if (digitsOf(number) != number || (number.startsWith('0') && path.contains(u"{number}")))
+        return std::nullopt;
+    return number;
+}
+
+} // namespace merovia

@@ -1,0 +1,99 @@
+#include "base/files.h"
+#include "features/discovery/domain/server_identity.h"
+#include "features/server/domain/remote_user.h"
+#include "features/server/routes/call_routes.h"
+#include "features/server/routes/management_routes.h"
+#include "features/server/routes/session_routes.h"
+#include "features/server/routes/student_routes.h"
+
+namespace merovia {
+namespace {
+
+using namespace routes;
+
+bool isSignedIn(const AppUser&) {
+    return true;
+}
+
+bool managesSchool(const AppUser& user) {
+    return AppRoles::canManageSchool(user.role);
+}
+
+bool viewsReports(const AppUser& user) {
+    return AppRoles::canViewReports(user.role);
+}
+
+bool isTeacher(const AppUser& user) {
+    return user.role == AppRoles::teacher;
+}
+
+bool seesPhotos(const AppUser& user) {
+    return user.role == AppRoles::director || user.role == AppRoles::administrator || isTeacher(user);
+}
+
+constexpr Right everyone;
+constexpr Right session = {isSignedIn};
+constexpr Right school = {managesSchool, "Bu işlem için müdür veya yönetici yetkisi gerekir."};
+constexpr Right management = {managesSchool, "Yönetim yetkisi gerekiyor."};
+constexpr Right reports = {viewsReports, "Bu işlem için yetkiniz yok."};
+
+Handler asset(const char* name, const char* type) {
+    return [name, type](const ApiRequest&) {
+        return ServerResponse{.contentType = QByteArray(type) + "; charset=utf-8",
+                              .body = readFile(QString(":/features/server/assets/") + name)};
+    };
+}
+
+Handler always(const ServerResponse& response) {
+    return [response](const ApiRequest&) { return response; };
+}
+
+} // namespace
+
+std::span<const Route> routeTable() {
+    using enum Tells;
+    static const Route table[] = {
+        {"GET", "/", everyone, asset("portal.html", "text/html")},
+        {"GET", "/ogretmen", everyone, asset("teacher.html", "text/html")},
+        {"GET", "/ogretmen/", everyone, asset("teacher.html", "text/html")},
+        {"GET", "/app.js", everyone, asset("portal.js", "application/javascript")},
+        {"GET", "/style.css", everyone, asset("style.css", "text/css")},
+        {"GET", "/ogretmen.js", everyone, asset("teacher.js", "application/javascript")},
+        {"GET", "/api/health", everyone, always(ServerResponse::json(serverHealth()))},
+
+        {"POST", "/api/login", everyone, login},
+        {"POST", "/api/password-reset/request", everyone, requestPasswordReset, Everything},
+        {"POST", "/api/password-reset/apply", everyone, applyPasswordReset, Everything},
+        {"POST", "/api/teacher-login", everyone, teacherLogin},
+
+        {"GET", "/api/management/students", management, listManagedStudents, FormatAndStateErrors},
+        {"GET", "/api/management/calls", management, listManagedCalls, FormatAndStateErrors},
+        {"POST", "/api/management/students/{number}/active", management, setStudentActive, FormatAndStateErrors},
+        {"POST", "/api/management/students/{number}/delete", management, deleteStudent, FormatAndStateErrors},
+        {"POST", "/api/management/calls/{number}/status", management, setCallStatus, FormatAndStateErrors},
+        {"*", "/api/management/*", management, always(ServerResponse::error(404, "İşlem bulunamadı."))},
+
+        {"POST", "/api/logout", session, logout},
+        {"POST", "/api/session/refresh", session, refreshSession},
+        {"GET", "/api/me", session, whoAmI},
+
+        {"GET", "/api/students", reports, listStudents},
+        {"GET", "/api/calls", reports, listCalls},
+        {"GET", "/api/messages", {isTeacherSession, "Yalnız öğretmen mesajları görüntülenebilir."}, listMessages},
+        {"POST", "/api/messages/{id}/read", {isTeacherSession, "Yetkiniz yok."}, markMessageRead},
+        {"POST", "/api/calls", {isTeacher, "Yalnız öğretmen kendi sınıfından çağrı oluşturabilir."}, callPupil},
+        {"POST", "/api/calls/{id}/acknowledge", reports, acknowledgeCall, StateErrors},
+        {"POST", "/api/calls/{id}/complete", reports, completeCall, StateErrors},
+
+        {"GET", "/api/classes", school, listClasses},
+        {"POST", "/api/students", school, createStudent, FormatErrors},
+        {"POST", "/api/offline-sync/student", school, syncOfflineStudent, FormatErrors},
+        {"GET", "/api/students/{id}/photo", {seesPhotos, "Öğrenci fotoğrafı için yetkiniz yok."}, studentPhoto},
+        {"PUT", "/api/students/{id}", school, updateStudent, FormatErrors},
+
+        {"*", "*", session, always(ServerResponse::error(404, "İstek bulunamadı."))},
+    };
+    return table;
+}
+
+} // namespace merovia

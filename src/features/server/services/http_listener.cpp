@@ -1,0 +1,289 @@
+#include "features/server/services/http_listener.h"
+
+#include "core/runtime/periods.h"
+#include "os/sockets.h"
+#include "os/system.h"
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+
+#include <atomic>
+#include <thread>
+
+namespace merovia {
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+
+// The workers share one database connection with the desk, which more of them would only keep waiting.
+constexpr int workerCount = 3;
+constexpr int costlyWorkerCount = 2;
+
+constexpr std::pair<const char*, const char*> securityHeaders[] = {
+    {"Cache-Control", "no-store"},
+    {"X-Content-Type-Options", "nosniff"},
+    {"X-Frame-Options", "DENY"},
+    {"Referrer-Policy", "no-referrer"},
+    {"Content-Security-Policy",
+     "default-src 'self'; script-src 'self'; style-src 'self'; connect-src 'self'; img-src 'self' data: blob:; frame-ancestors 'none'"},
+};
+
+QString toText(beast::string_view bytes) {
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+ServerRequest toServerRequest(const http::request<http::string_body>& message, const QString& clientAddress) {
+    const QString target = toText(message.target());
+    return {
+        .method = toText(message.method_string()),
+        .path = target.section('?', 0, 0),
+        .query = target.section('?', 1),
+        .authorization = toText(message[http::field::authorization]),
+        .body = QByteArray::fromStdString(message.body()),
+        .clientAddress = clientAddress,
+    };
+}
+
+/// What is said to a request that could not be read; none when nobody is left to hear it.
+std::optional<ServerResponse> refusalOf(const beast::error_code& error) {
+    if (error == http::error::body_limit)
+        return ServerResponse::error(413, "İstek içeriği çok büyük.");
+    if (error == http::error::header_limit || error == http::error::buffer_overflow)
+        return ServerResponse::error(431, "İstek başlıkları çok büyük.");
+    const bool isMalformed = error.category() == make_error_code(http::error::bad_method).category() &&
+                             error != http::error::end_of_stream;
+    return isMalformed ? std::optional(ServerResponse::error(400, invalidRequestMessage)) : std::nullopt;
+}
+
+/// Where requests are answered.
+struct Workers {
+    using Queue = asio::strand<asio::thread_pool::executor_type>;
+
+    HttpListener::Handlers handlers;
+    asio::thread_pool ordinary{workerCount};
+    asio::thread_pool costly{costlyWorkerCount};
+};
+
+/// What the connections from one address share.
+struct Client {
+    QString address;
+    Workers::Queue costlyQueue;
+};
+
+/// One connection. It is used on the listener's thread only, and lives while it reads, writes or is answered.
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    Connection(tcp::socket socket, std::shared_ptr<Client> client, Workers& workers)
+        : stream_(std::move(socket)), client_(std::move(client)), workers_(workers) {}
+
+    const std::shared_ptr<Client>& client() const { return client_; }
+    std::chrono::steady_clock::time_point waitingSince() const { return waitingSince_; }
+    bool isOpen() const { return stream_.socket().is_open(); }
+
+    void close() {
+        isAbandoned_ = true;
+        stream_.close();
+    }
+
+    void readRequest() {
+        waitingSince_ = std::chrono::steady_clock::now();
+        parser_.emplace();
+        parser_->header_limit(HttpListener::headerLimit);
+        parser_->body_limit(HttpListener::bodyLimit);
+        // One deadline for the whole request: a client that trickles bytes gains no time.
+        stream_.expires_after(periods().requestArrivalLimit);
+        http::async_read_header(stream_, buffer_, *parser_, then(&Connection::readBody));
+    }
+
+private:
+    using Step = void (Connection::*)(beast::error_code, size_t);
+    using Continuation = std::function<void(beast::error_code, size_t)>;
+
+    Continuation then(Step step) { return beast::bind_front_handler(step, shared_from_this()); }
+
+    void readBody(beast::error_code error, size_t size) {
+        // The parser holds the request line and the fields to the limit each by itself.
+        if (!error && size > HttpListener::headerLimit)
+            error = http::error::header_limit;
+        if (error || parser_->is_done())
+            handOver(error, size);
+        else
+            http::async_read(stream_, buffer_, *parser_, then(&Connection::handOver));
+    }
+
+    void handOver(beast::error_code error, size_t) {
+        staysOpen_ = !error && parser_->keep_alive();
+        if (error) {
+            if (const std::optional<ServerResponse> refusal = refusalOf(error))
+                write(*refusal);
+            return;
+        }
+
+        waitingSince_ = std::chrono::steady_clock::time_point::max();
+        ServerRequest request = toServerRequest(parser_->get(), client_->address);
+        const bool isCostly = workers_.handlers.isCostly(request);
+        auto work = [self = shared_from_this(), request = std::move(request)]() mutable {
+            answer(std::move(self), request);
+        };
+        if (isCostly)
+            asio::post(client_->costlyQueue, std::move(work));
+        else
+            asio::post(workers_.ordinary, std::move(work));
+    }
+
+    /// Runs on a worker, and hands the connection back so that it is never destroyed there.
+    static void answer(std::shared_ptr<Connection> self, const ServerRequest& request) {
+        ServerResponse response = self->isAbandoned_ ? ServerResponse() : self->workers_.handlers.answer(request);
+        const auto listenerThread = self->stream_.get_executor();
+        asio::post(listenerThread, [self = std::move(self), response = std::move(response)] { self->write(response); });
+    }
+
+    void write(const ServerResponse& response) {
+        waitingSince_ = std::chrono::steady_clock::now();
+        response_.emplace(static_cast<http::status>(response.status), 11, response.body.toStdString());
+        response_->set(http::field::content_type, response.contentType.constData());
+        for (const auto& [name, value] : securityHeaders)
+            response_->set(name, value);
+        staysOpen_ = staysOpen_ && parser_->get().version() == 11;
+        response_->keep_alive(staysOpen_);
+        response_->prepare_payload();
+        if (parser_->get().method() == http::verb::head)
+            response_->body().clear();
+        stream_.expires_after(periods().requestArrivalLimit);
+        http::async_write(stream_, *response_, then(&Connection::goOn));
+    }
+
+    void goOn(beast::error_code error, size_t) {
+        response_.reset();
+        if (!error && staysOpen_) {
+            readRequest();
+        } else if (!error) {
+            stream_.socket().shutdown(tcp::socket::shutdown_send, error);
+            buffer_.clear();
+            discardTheRest(error, 0);
+        }
+    }
+
+    /// Closing with bytes unread would reset the connection, and the client could lose the answer with it
+    /// (RFC 9112, section 9.6).
+    void discardTheRest(beast::error_code error, size_t) {
+        if (!error)
+            stream_.async_read_some(buffer_.prepare(HttpListener::headerLimit), then(&Connection::discardTheRest));
+    }
+
+    beast::tcp_stream stream_;
+    std::shared_ptr<Client> client_;
+    Workers& workers_;
+    beast::flat_buffer buffer_{4 * HttpListener::headerLimit};
+    std::optional<http::request_parser<http::string_body>> parser_;
+    std::optional<http::response<http::string_body>> response_;
+    std::chrono::steady_clock::time_point waitingSince_; ///< for the client; never, while a worker has it
+    bool staysOpen_ = false;
+    std::atomic<bool> isAbandoned_ = false;
+};
+
+using Connections = std::vector<std::shared_ptr<Connection>>;
+
+Connection& mostExpendableOf(const Connections& connections) {
+    std::map<const Client*, int> held;
+    for (const auto& connection : connections)
+        ++held[connection->client().get()];
+    return **std::ranges::min_element(connections, {}, [&held](const auto& connection) {
+        return std::pair(-held[connection->client().get()], connection->waitingSince());
+    });
+}
+
+} // namespace
+
+/// The acceptor, the thread that runs the sockets, and the workers.
+class HttpListener::Engine {
+public:
+    Engine(const tcp::endpoint& endpoint, Handlers handlers) : workers_{.handlers = std::move(handlers)} {
+        acceptor_.open(endpoint.protocol());
+        // On Linux this only skips the wait after a stop; on Windows it would share the port with others.
+        acceptor_.set_option(tcp::acceptor::reuse_address(os::currentSystem() != os::System::Windows));
+        acceptor_.bind(endpoint);
+        acceptor_.listen();
+        os::keepFromChildProcesses(acceptor_.native_handle());
+        accept();
+        thread_ = std::thread([this] { context_.run(); });
+    }
+
+    ~Engine() {
+        context_.stop();
+        thread_.join();
+        for (const auto& connection : openConnections())
+            connection->close();
+        workers_.ordinary.join();
+        workers_.costly.join();
+    }
+
+private:
+    void accept() {
+        acceptor_.async_accept([this](beast::error_code error, tcp::socket socket) {
+            if (error)
+                return workers_.handlers.failed(Failure(QString::fromLocal8Bit(error.message().c_str())));
+            admit(std::move(socket));
+            accept();
+        });
+    }
+
+    void admit(tcp::socket socket) {
+        os::keepFromChildProcesses(socket.native_handle());
+        beast::error_code error;
+        socket.set_option(tcp::no_delay(true), error);
+        const tcp::endpoint peer = socket.remote_endpoint(error);
+        const QString address = error ? "bilinmeyen" : QString::fromStdString(peer.address().to_string());
+
+        const Connections open = openConnections();
+        if (std::ssize(open) >= connectionLimit)
+            mostExpendableOf(open).close();
+        const auto connection = std::make_shared<Connection>(std::move(socket), clientAt(address, open), workers_);
+        connections_.assign(open.begin(), open.end());
+        connections_.push_back(connection);
+        connection->readRequest();
+    }
+
+    std::shared_ptr<Client> clientAt(const QString& address, const Connections& open) {
+        for (const auto& connection : open) {
+            if (connection->client()->address == address)
+                return connection->client();
+        }
+        return std::make_shared<Client>(Client{address, asio::make_strand(workers_.costly)});
+    }
+
+    Connections openConnections() const {
+        Connections open;
+        for (const auto& entry : connections_) {
+            if (auto connection = entry.lock(); connection && connection->isOpen())
+                open.push_back(std::move(connection));
+        }
+        return open;
+    }
+
+    Workers workers_; // outlives the context, whose pending steps hold the connections
+    asio::io_context context_{1};
+    tcp::acceptor acceptor_{context_};
+    std::vector<std::weak_ptr<Connection>> connections_;
+    std::thread thread_;
+};
+
+HttpListener::HttpListener(const QString& address, quint16 port, Handlers handlers) {
+    try {
+        const tcp::endpoint endpoint(asio::ip::make_address_v4(address.toStdString()), port);
+        engine_ = std::make_unique<Engine>(endpoint, std::move(handlers));
+    } catch (const boost::system::system_error& error) {
+        throw BindError(QString::fromLocal8Bit(error.code().message().c_str()));
+    }
+}
+
+HttpListener::~HttpListener() = default;
+
+} // namespace merovia

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "features/server/domain/server_request.h"
+#include "features/server/domain/server_response.h"
+
+#include <functional>
+#include <memory>
+
+namespace merovia {
+
+/// The address and port could not be bound.
+class BindError : public Error {
+public:
+    explicit BindError(const QString& message, std::source_location origin = std::source_location::current())
+        : Error(message, origin) {}
+};
+
+/// Serves HTTP/1.1 on one address for as long as it lives. One thread reads and writes every socket without
+/// ever waiting for one, and a worker sees a request only when it has arrived whole.
+class HttpListener {
+public:
+    static constexpr int headerLimit = 16 * 1024;
+    static constexpr int bodyLimit = 2 * 1024 * 1024;
+
+    /// One more takes the place of the longest-waiting connection of the client that holds the most.
+    static constexpr int connectionLimit = 256;
+
+    struct Handlers {
+        /// Runs on several workers at once and must not throw.
+        std::function<ServerResponse(const ServerRequest&)> answer;
+
+        /// Picks the requests with which a stranger could keep every worker busy. They have workers of their
+        /// own, of which a client gets one at a time.
+        std::function<bool(const ServerRequest&)> isCostly;
+
+        /// No further connection can be accepted. Called on the listener's thread, which cannot destroy it.
+        std::function<void(const Failure&)> failed;
+    };
+
+    /// Throws BindError.
+    HttpListener(const QString& address, quint16 port, Handlers handlers);
+
+    /// Closes every connection at once and waits for the requests that are being answered.
+    ~HttpListener();
+
+private:
+    class Engine;
+
+    std::unique_ptr<Engine> engine_;
+};
+
+} // namespace merovia
