@@ -51,6 +51,12 @@ StartupOutcome prepareDatabase() {
     return outcome;
 }
 
+/// What the call computer does once its database can be trusted.
+void runDeskSteps() {
+    runMaintenanceStep("YEREL_AG_ERISIMI", periods().maintenanceStepLimit,
+                       [] { RemoteAccessServer::instance().start(); });
+}
+
 } // namespace
 
 void installGlobalErrorHandlers() {
@@ -66,6 +72,8 @@ std::optional<StartupOutcome> startUp(const AppLaunchMode& mode) {
         return StartupOutcome();
 
     const StartupOutcome outcome = prepareDatabase();
+    if (mode.isDesk() && !outcome.startupError)
+        runDeskSteps();
     return outcome;
 }
 
@@ -79,6 +87,7 @@ void runMaintenanceStep(const QString& code, std::chrono::milliseconds limit, st
 
 void shutDown() {
     CrashSentinelService::markCleanShutdown();
+    runMaintenanceStep("ASYNC", periods().shutdownStepLimit, [] { RemoteAccessServer::instance().stop(); });
     SingleInstanceService::release();
     const HttpClient::Interruption interruption;
     Background::waitForWorkers(periods().shutdownStepLimit);

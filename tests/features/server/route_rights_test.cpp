@@ -88,7 +88,8 @@ TEST_F(RouteRights, EveryRouteAnswersEveryKindOfCallerAsItShould) {
         outsiders.push_back(callerWith(role));
     for (const Caller& outsider : outsiders) {
         for (const Rights& row : table)
-            EXPECT_EQ(ask(outsider, row.request).outcome(), "401 Oturum geçersiz veya süresi doldu.") << row.request;
+            EXPECT_EQ(ask(outsider, row.request).outcome(), "401 Oturum geçersiz veya süresi doldu.")
+                << row.request;
     }
     EXPECT_EQ(errorLog(), "");
 }

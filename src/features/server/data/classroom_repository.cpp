@@ -75,8 +75,10 @@ std::vector<PolledCall> ClassroomRepository::calls(const CallFilter& filter) con
     const std::string columns = R"(
         SELECT calls.id, calls.student_id, first_name || ' ' || last_name AS student_name, level, branch,
                calls.created_at, calls.status, students.photo_path)";
-    const std::string order = filter.onlyLatest ? " ORDER BY calls.id DESC LIMIT 1" : " ORDER BY calls.id LIMIT 100";
-    return database().query(columns + fromCallsWithPupils + " WHERE " + isVisible + " AND " + callCondition(filter) + order,
+    const std::string order =
+        filter.onlyLatest ? " ORDER BY calls.id DESC LIMIT 1" : " ORDER BY calls.id LIMIT 100";
+    return database().query(columns + fromCallsWithPupils + " WHERE " + isVisible + " AND " +
+                                callCondition(filter) + order,
                             {teacherId_, filter.afterId}, PolledCall::fromRow);
 }
 

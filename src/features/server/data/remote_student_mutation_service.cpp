@@ -30,7 +30,8 @@ Student studentOfEvent(const Json& event) {
         .className = requiredText(event, "class_name"),
         .branchName = requiredText(event, "branch_name"),
         .siblingGroup = trimmedText(event, "sibling_group"),
-        .specialStatusColor = optionalTextOf(member(event, "special_status_color")).value_or(StudentSpecialColors::none),
+        .specialStatusColor =
+            optionalTextOf(member(event, "special_status_color")).value_or(StudentSpecialColors::none),
         .specialStatusNote = trimmedText(event, "special_status_note"),
     };
     readGuardian(event, student);
@@ -50,11 +51,13 @@ Json RemoteStudentMutationService::create(const Json& body) const {
 
     return database().transaction([&]() -> Json {
         ensureSchoolNumberAvailable(student);
-        const RegisteredStudent registered =
-            StudentRegistry::registerStudent(student, pin.claim(), RegistrationSource::Remote, student.updatedAt);
+        const RegisteredStudent registered = StudentRegistry::registerStudent(
+            student, pin.claim(), RegistrationSource::Remote, student.updatedAt);
         audit({.action = "UZAKTAN_OGRENCI_EKLENDI",
                .category = "OGRENCI",
-               .details = QString("Ogrenci=%1; Siparis=%2; PIN=DUREVIR_HASH").arg(registered.id).arg(registered.orderNo),
+               .details = QString("Ogrenci=%1; Siparis=%2; PIN=DUREVIR_HASH")
+                              .arg(registered.id)
+                              .arg(registered.orderNo),
                .createdAt = student.updatedAt});
         return {{"student_id", registered.id}, {"order_no", registered.orderNo}};
     });
@@ -81,8 +84,8 @@ Json RemoteStudentMutationService::upsertOffline(const Json& body) const {
     guard().requireManageSchool();
     const QString eventId = requiredText(body, "event_id");
     Student student = studentOfEvent(body);
-    const std::optional<PreparedPin> pin =
-        preparePin(trimmedText(body, "pin").value_or(""), StudentRegistry::findIdBySchoolNo(*student.schoolNo));
+    const std::optional<PreparedPin> pin = preparePin(trimmedText(body, "pin").value_or(""),
+                                                      StudentRegistry::findIdBySchoolNo(*student.schoolNo));
     const Timestamp now = Clock::nowUtc();
 
     return database().transaction([&]() -> Json {
@@ -96,7 +99,9 @@ Json RemoteStudentMutationService::upsertOffline(const Json& body) const {
             student.id = *storedId;
             changeStudent(student, StudentScope::Profile, pin);
         } else if (pin) {
-            student.id = StudentRegistry::registerStudent(student, pin->claim(), RegistrationSource::OfflineSync, now).id;
+            student.id =
+                StudentRegistry::registerStudent(student, pin->claim(), RegistrationSource::OfflineSync, now)
+                    .id;
         } else {
             throw FormatError("Yeni öğrenci için PIN bulunamadı.");
         }
@@ -104,7 +109,8 @@ Json RemoteStudentMutationService::upsertOffline(const Json& body) const {
         ProcessedSyncEvents::add(eventId, now);
         audit({.action = "CEVRIMDISI_OGRENCI_ESLESTI",
                .category = "SENKRONIZASYON",
-               .details = QString("Ogrenci=%1; OkulNo=%2; Olay=%3").arg(student.id).arg(*student.schoolNo, eventId),
+               .details =
+                   QString("Ogrenci=%1; OkulNo=%2; Olay=%3").arg(student.id).arg(*student.schoolNo, eventId),
                .createdAt = now});
         return {{"ok", true}, {"student_id", student.id}};
     });

@@ -30,7 +30,8 @@ private:
 
     Student validatedValues(const Json& body) const;
     std::optional<PreparedPin> preparePin(const QString& pin, std::optional<Id> ownerId) const;
-    static void changeStudent(const Student& student, StudentScope scope, const std::optional<PreparedPin>& pin);
+    static void changeStudent(const Student& student, StudentScope scope,
+                              const std::optional<PreparedPin>& pin);
 };
 
 } // namespace merovia

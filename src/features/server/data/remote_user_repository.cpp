@@ -67,7 +67,8 @@ bool RemoteUserRepository::isStillValid(const AppUser& user) {
     if (isTeacherSession(user))
         return database().exists("SELECT 1" + fromActiveTeachers + " AND id = ?", {-user.id});
 
-    const auto live = database().queryOne("SELECT * FROM app_users WHERE id = ?", {user.id}, AppUser::fromRow);
+    const auto live =
+        database().queryOne("SELECT * FROM app_users WHERE id = ?", {user.id}, AppUser::fromRow);
     return live && live->isActive && !live->mustChangePassword && live->role == user.role &&
            live->passwordChangedAt == user.passwordChangedAt;
 }

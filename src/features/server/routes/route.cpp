@@ -36,7 +36,8 @@ OptionalText Route::match(const ServerRequest& request) const {
 
     const qsizetype placeholder = path.indexOf(u'{');
     if (placeholder < 0) {
-        const bool fits = path.endsWith(u'*') ? request.path.startsWith(path.chopped(1)) : request.path == path;
+        const bool fits =
+            path.endsWith(u'*') ? request.path.startsWith(path.chopped(1)) : request.path == path;
         return fits ? OptionalText("") : std::nullopt;
     }
 

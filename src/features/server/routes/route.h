@@ -64,8 +64,7 @@ struct Route {
     Handler handler;
     Tells tells;
 
-    Route(const char* method, const char* path, Right right, Handler handler,
-          Tells tells = Tells::Nothing)
+    Route(const char* method, const char* path, Right right, Handler handler, Tells tells = Tells::Nothing)
         : method(method), path(path), right(right), handler(std::move(handler)), tells(tells) {}
 
     /// None when the request is not for this route; else the digits in its path, if the route has any.

@@ -10,7 +10,8 @@ namespace {
 
 /// One guess at the account: `check` answers the user whom it lets in, and is not asked once the client has
 /// failed too often.
-ServerResponse attemptLogin(const ApiRequest& request, const QString& account, const ServerResponse& rejection,
+ServerResponse attemptLogin(const ApiRequest& request, const QString& account,
+                            const ServerResponse& rejection,
                             const std::function<std::optional<AppUser>()>& check) {
     const QString key = request.http.clientAddress + '|' + account;
     if (!request.loginLimiter.tryAttempt(key))

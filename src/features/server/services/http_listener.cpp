@@ -140,9 +140,11 @@ private:
 
     /// Runs on a worker, and hands the connection back so that it is never destroyed there.
     static void answer(std::shared_ptr<Connection> self, const ServerRequest& request) {
-        ServerResponse response = self->isAbandoned_ ? ServerResponse() : self->workers_.handlers.answer(request);
+        ServerResponse response =
+            self->isAbandoned_ ? ServerResponse() : self->workers_.handlers.answer(request);
         const auto listenerThread = self->stream_.get_executor();
-        asio::post(listenerThread, [self = std::move(self), response = std::move(response)] { self->write(response); });
+        asio::post(listenerThread,
+                   [self = std::move(self), response = std::move(response)] { self->write(response); });
     }
 
     void write(const ServerResponse& response) {
@@ -175,7 +177,8 @@ private:
     /// (RFC 9112, section 9.6).
     void discardTheRest(beast::error_code error, size_t) {
         if (!error)
-            stream_.async_read_some(buffer_.prepare(HttpListener::headerLimit), then(&Connection::discardTheRest));
+            stream_.async_read_some(buffer_.prepare(HttpListener::headerLimit),
+                                    then(&Connection::discardTheRest));
     }
 
     beast::tcp_stream stream_;
@@ -245,7 +248,8 @@ private:
         const Connections open = openConnections();
         if (std::ssize(open) >= connectionLimit)
             mostExpendableOf(open).close();
-        const auto connection = std::make_shared<Connection>(std::move(socket), clientAt(address, open), workers_);
+        const auto connection =
+            std::make_shared<Connection>(std::move(socket), clientAt(address, open), workers_);
         connections_.assign(open.begin(), open.end());
         connections_.push_back(connection);
         connection->readRequest();

@@ -101,7 +101,8 @@ void RemoteAccessServer::listenOn(const QString& address) {
         });
     startResponder(address);
     overdueTimer_->start(periods().overdueCheck);
-    QMetaObject::invokeMethod(&owner_, [this] { processOverdueMessagesSafely(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &owner_, [this] { processOverdueMessagesSafely(); }, Qt::QueuedConnection);
 }
 
 void RemoteAccessServer::startResponder(const QString& address) {
@@ -150,8 +151,9 @@ void RemoteAccessServer::restartAfterFailure() {
             throw StateError("Yerel ag adresi bulunamadi.");
         restartAttempts_ = 0;
     } catch (...) {
-        RuntimeLogService::writeError("YEREL_SUNUCU_YENIDEN_BASLATMA", Failure::current(),
-                                      QString("Deneme: %1 / %2").arg(restartAttempts_).arg(maxRestartAttempts));
+        RuntimeLogService::writeError(
+            "YEREL_SUNUCU_YENIDEN_BASLATMA", Failure::current(),
+            QString("Deneme: %1 / %2").arg(restartAttempts_).arg(maxRestartAttempts));
         scheduleRestart();
     }
 }
