@@ -37,6 +37,9 @@ public:
 
     static bool canAccess(const AppUser& user);
 
+    /// The session's user, if that user may handle money; else AuthorizationException.
+    AppUser requireFinance() const;
+
     FinanceSettings getSettings() const;
     QString getSchoolName() const;
     void saveModuleSettings(const FinanceSettings& settings) const;
@@ -67,9 +70,6 @@ public:
     /// Newest first.
     std::vector<AssociationEntry> getAssociationEntries(const QString& schoolYear) const;
     void addAssociationEntry(const QString& schoolYear, const AssociationEntry& entry) const;
-
-private:
-    AppUser requireFinance() const;
 };
 
 } // namespace merovia

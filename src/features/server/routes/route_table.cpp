@@ -1,7 +1,10 @@
 #include "base/files.h"
 #include "features/discovery/domain/server_identity.h"
+#include "features/finance/data/finance_access.h"
 #include "features/server/domain/remote_user.h"
+#include "features/server/routes/attendance_routes.h"
 #include "features/server/routes/call_routes.h"
+#include "features/server/routes/finance_routes.h"
 #include "features/server/routes/management_routes.h"
 #include "features/server/routes/session_routes.h"
 #include "features/server/routes/student_routes.h"
@@ -17,6 +20,10 @@ bool isSignedIn(const AppUser&) {
 
 bool managesSchool(const AppUser& user) {
     return AppRoles::canManageSchool(user.role);
+}
+
+bool managesSchoolOrFees(const AppUser& user) {
+    return managesSchool(user) || FinanceAccess::allows(user);
 }
 
 bool viewsReports(const AppUser& user) {
@@ -74,6 +81,18 @@ std::span<const Route> routeTable() {
         {"POST", "/api/management/calls/{number}/status", management, setCallStatus, FormatAndStateErrors},
         {"*", "/api/management/*", management, always(ServerResponse::error(404, "İşlem bulunamadı."))},
 
+        {"GET", "/api/finance", {FinanceAccess::allows, "Aidat görüntüleme yetkiniz yok."}, financeSummary},
+        {"POST",
+         "/api/finance/account",
+         {FinanceAccess::allows, "Aidat değiştirme yetkiniz yok."},
+         saveFinanceAccount},
+        {"POST",
+         "/api/finance/payment",
+         {FinanceAccess::allows, "Ödeme kaydı yetkiniz yok."},
+         addFinancePayment},
+        {"GET", "/api/attendance", {managesSchool, "Yoklama görüntüleme yetkiniz yok."}, attendanceRows},
+        {"POST", "/api/attendance", {managesSchool, "Yoklama değiştirme yetkiniz yok."}, saveAttendance},
+
         {"POST", "/api/logout", session, logout},
         {"POST", "/api/session/refresh", session, refreshSession},
         {"GET", "/api/me", session, whoAmI},
@@ -95,6 +114,13 @@ std::span<const Route> routeTable() {
         {"GET", "/api/classes", school, listClasses},
         {"POST", "/api/students", school, createStudent, FormatErrors},
         {"POST", "/api/offline-sync/student", school, syncOfflineStudent, FormatErrors},
+        // These two check the finance right as they apply the event, and refuse with 400.
+        {"POST", "/api/offline-sync/finance-account", session, syncOfflineFinanceAccount, FormatErrors},
+        {"POST", "/api/offline-sync/finance-payment", session, syncOfflineFinancePayment, FormatErrors},
+        {"GET",
+         "/api/offline-sync/snapshot",
+         {managesSchoolOrFees, "Bu işlem için yönetim yetkisi gerekir."},
+         offlineSyncSnapshot},
         {"GET",
          "/api/students/{id}/photo",
          {seesPhotos, "Öğrenci fotoğrafı için yetkiniz yok."},

@@ -1,0 +1,42 @@
+#include "features/server/data/remote_fee_service.h"
+
+#include "base/clock.h"
+#include "features/finance/data/fee_store.h"
+#include "features/finance/data/finance_repository.h"
+
+namespace merovia {
+
+void RemoteFeeService::saveAccount(const AccountChange& change) const {
+    const AppUser user = FinanceRepository(session()).requireFinance();
+    const Timestamp now = Clock::now();
+    const QString details = QString("Ogrenci=%1; Donem=%2; Tutar=%3")
+                                .arg(QString::number(change.studentId), change.schoolYear,
+                                     QString::number(change.fees.annualFeeCents));
+    database().transaction([&] {
+        const auto stored =
+            FeeStore::findAccount(change.studentId, change.schoolYear).value_or(FinanceAccount());
+        FeeStore::storeAccount({
+            .studentId = change.studentId,
+            .schoolYear = change.schoolYear,
+            .fees = change.fees,
+            .paymentPlanJson = stored.paymentPlanJson,
+            .note = change.keepsNote ? stored.note : change.note,
+            .updatedAt = now.toIso(),
+        });
+        audit({"UZAK_HESAP_GUNCELLENDI", FinanceRepository::auditCategory, details, user.username, now});
+    });
+}
+
+void RemoteFeeService::addPayment(FinancePayment payment) const {
+    const AppUser user = FinanceRepository(session()).requireFinance();
+    const Timestamp now = Clock::now();
+    payment.paymentDate = payment.createdAt = now.toIso();
+    database().transaction([&] {
+        const Id id = FeeStore::storePayment(payment);
+        const QString details =
+            QString("Odeme=%1; Ogrenci=%2; Tutar=%3").arg(id).arg(payment.studentId).arg(payment.amountCents);
+        audit({"UZAK_ODEME_EKLENDI", FinanceRepository::auditCategory, details, user.username, now});
+    });
+}
+
+} // namespace merovia

@@ -1,0 +1,103 @@
+#include "features/server/routes/finance_routes.h"
+
+#include "features/finance/data/finance_repository.h"
+#include "features/server/data/remote_fee_service.h"
+#include "features/server/data/remote_finance_sync_service.h"
+#include "features/server/domain/request_fields.h"
+
+namespace merovia::routes {
+namespace {
+
+const QStringList paymentMethods = {"NAKIT", "KART", "HAVALE", "EFT"};
+
+Json summaryJson(const StudentSummary& summary) {
+    return {{"id", summary.id},
+            {"school_no", summary.pupil.schoolNo},
+            {"first_name", summary.pupil.firstName},
+            {"last_name", summary.pupil.lastName},
+            {"level", summary.pupil.level},
+            {"branch", summary.pupil.branch},
+            {"annual_fee_cents", summary.fees.annualFeeCents},
+            {"discount_cents", summary.fees.discountCents},
+            {"sibling_discount_cents", summary.fees.siblingDiscountCents},
+            {"scholarship_cents", summary.fees.scholarshipCents},
+            {"paid_cents", summary.paidCents}};
+}
+
+std::optional<FeeAmounts> feesOf(const Json& body) {
+    const auto annualFee = centsField(body, "annual_fee_cents");
+    const auto discount = centsField(body, "discount_cents");
+    const auto siblingDiscount = centsField(body, "sibling_discount_cents");
+    const auto scholarship = centsField(body, "scholarship_cents");
+    if (!annualFee || !discount || !siblingDiscount || !scholarship)
+        return std::nullopt;
+    return FeeAmounts{*annualFee, *discount, *siblingDiscount, *scholarship};
+}
+
+} // namespace
+
+ServerResponse financeSummary(const ApiRequest& request) {
+    const QString year = nullIfBlank(request.query("year")).value_or(FinanceRepository::storedSchoolYear());
+    if (!hasSchoolYearForm(year))
+        return ServerResponse::error(400, "Eğitim dönemi geçersiz.");
+    const SessionContext session = request.callerSession();
+    Json students = Json::array();
+    for (const StudentSummary& summary : FinanceRepository(session).getStudentSummaries(year))
+        students.push_back(summaryJson(summary));
+    return ServerResponse::json({{"school_year", year}, {"students", std::move(students)}});
+}
+
+ServerResponse saveFinanceAccount(const ApiRequest& request) {
+    const Json body = request.jsonObject();
+    const std::optional<Id> studentId = idField(body, "student_id");
+    const QString schoolYear = trimmedText(body, "school_year").value_or("");
+    const std::optional<FeeAmounts> fees = feesOf(body);
+    if (!studentId || !hasSchoolYearForm(schoolYear) || !fees || fees->netFee() < 0)
+        return ServerResponse::error(400, "Aidat bilgileri geçersiz.");
+
+    const SessionContext session = request.callerSession();
+    RemoteFeeService(session).saveAccount({
+        .studentId = *studentId,
+        .schoolYear = schoolYear,
+        .fees = *fees,
+        .keepsNote = !body.contains("note"),
+        .note = trimmedText(body, "note"),
+    });
+    return ServerResponse::ok();
+}
+
+ServerResponse addFinancePayment(const ApiRequest& request) {
+    const Json body = request.jsonObject();
+    const FinancePayment payment = {
+        .studentId = idField(body, "student_id").value_or(0),
+        .schoolYear = trimmedText(body, "school_year").value_or(""),
+        .amountCents = centsField(body, "amount_cents").value_or(0),
+        .paymentMethod = trimmedText(body, "payment_method").value_or(""),
+        .receiptNo = trimmedText(body, "receipt_no"),
+        .note = trimmedText(body, "note"),
+    };
+    if (payment.studentId == 0 || payment.amountCents == 0 || !hasSchoolYearForm(payment.schoolYear) ||
+        !paymentMethods.contains(payment.paymentMethod))
+        return ServerResponse::error(400, "Ödeme bilgileri geçersiz.");
+
+    const SessionContext session = request.callerSession();
+    RemoteFeeService(session).addPayment(payment);
+    return ServerResponse::ok(201);
+}
+
+ServerResponse syncOfflineFinanceAccount(const ApiRequest& request) {
+    const SessionContext session = request.callerSession();
+    return ServerResponse::json(RemoteFinanceSyncService(session).upsertAccount(request.jsonObject()));
+}
+
+ServerResponse syncOfflineFinancePayment(const ApiRequest& request) {
+    const SessionContext session = request.callerSession();
+    return ServerResponse::json(RemoteFinanceSyncService(session).addPayment(request.jsonObject()));
+}
+
+ServerResponse offlineSyncSnapshot(const ApiRequest& request) {
+    const SessionContext session = request.callerSession();
+    return ServerResponse::json(RemoteFinanceSyncService(session).snapshot());
+}
+
+} // namespace merovia::routes

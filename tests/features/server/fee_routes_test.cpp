@@ -1,0 +1,192 @@
+#include "features/finance/data/fee_store.h"
+#include "support/school_data.h"
+#include "support/server_test.h"
+
+namespace merovia::test {
+namespace {
+
+using testing::ElementsAre;
+
+const QString failed = "500 İşlem güvenli biçimde tamamlanamadı.";
+
+Json with(Json body, const Json& changes) {
+    body.update(changes);
+    return body;
+}
+
+class FeeRoutes : public ServerTest {
+protected:
+    FinanceAccount storedAccount() const { return FeeStore::findAccount(elif, "2025-2026").value(); }
+
+    FakeClock clock;
+    const Id elif = addStudent({.classId = addClass()}).id;
+    const Caller director = callerWith(AppRoles::director);
+
+    const Json account = {
+        {"student_id", elif},    {"school_year", " 2025-2026 "},  {"annual_fee_cents", "1000"},
+        {"discount_cents", 400}, {"sibling_discount_cents", 300}, {"scholarship_cents", 300}};
+    const Json payment = {
+        {"student_id", elif}, {"school_year", "2025-2026"}, {"amount_cents", 250}, {"payment_method", "EFT"}};
+    const Json accountEvent = with(account, {{"event_id", "e1"},
+                                             {"school_no", "101"},
+                                             {"note", " "},
+                                             {"payment_plan_json", "{}"},
+                                             {"updated_at", "2026-03-09T11:05:00.000Z"}});
+    const Json paymentEvent = with(payment, {{"event_id", "e2"},
+                                             {"school_no", "101"},
+                                             {"receipt_no", "M-17"},
+                                             {"payer_name", "Ayşe"},
+                                             {"payment_method", "BANKA"},
+                                             {"payment_date", "2026-03-01T09:30:00.123456"}});
+};
+
+TEST_F(FeeRoutes, AccountsAndPaymentsAddUpInTheSummary) {
+    database().execute("DELETE FROM system_settings WHERE setting_key = 'finance_school_year'");
+    addStudent({.firstName = "Sınıfsız"});
+    addStudent({.isActive = false});
+    EXPECT_EQ(director.post("/api/finance/account", account).status, 200);
+    for (int times = 0; times < 3; ++times)
+        EXPECT_EQ(director.post("/api/finance/payment", payment).status, 201);
+    database().execute("UPDATE finance_payments SET is_cancelled = 1 WHERE id = 3");
+
+    const Json summary = director.get("/api/finance").json();
+    EXPECT_EQ(summary["school_year"], "2025-2026");
+    ASSERT_EQ(summary["students"].size(), 2);
+    EXPECT_EQ(summary["students"][0]["level"], nullptr);
+    EXPECT_EQ(
+        toJsonText(summary["students"][1]),
+        R"({"id":1,"school_no":"101","first_name":"Elif","last_name":"Yılmaz","level":"3","branch":"A",)"
+        R"("annual_fee_cents":1000,"discount_cents":400,"sibling_discount_cents":300,)"
+        R"("scholarship_cents":300,"paid_cents":500})");
+    EXPECT_EQ(director.get("/api/finance?year=2025-2027").json()["students"][1]["paid_cents"], 0);
+    EXPECT_EQ(director.get("/api/finance?year=2025").outcome(), "400 Eğitim dönemi geçersiz.");
+    EXPECT_EQ(count("finance_payments WHERE receipt_no IS NULL AND payment_date = '2026-03-09T14:05:00.000'"),
+              3);
+    EXPECT_THAT(auditTrail(), testing::IsSupersetOf({
+                                  "UZAK_HESAP_GUNCELLENDI|AIDAT|Ogrenci=1; Donem=2025-2026; Tutar=1000|mudur",
+                                  "UZAK_ODEME_EKLENDI|AIDAT|Odeme=2; Ogrenci=1; Tutar=250|mudur",
+                              }));
+}
+
+TEST_F(FeeRoutes, SavingKeepsThePlanAndANoteThatWasNotSent) {
+    FeeStore::storeAccount({elif, "2025-2026", {}, "plan", "Burslu", "2026-01-01"});
+    director.post("/api/finance/account", account);
+    EXPECT_EQ(storedAccount().fees.annualFeeCents, 1000);
+    EXPECT_EQ(storedAccount().paymentPlanJson, "plan");
+    EXPECT_EQ(storedAccount().note, "Burslu");
+    director.post("/api/finance/account", with(account, {{"note", nullptr}}));
+    EXPECT_EQ(storedAccount().note, std::nullopt);
+}
+
+TEST_F(FeeRoutes, BadContentChangesNothing) {
+    const QString badAccount = "400 Aidat bilgileri geçersiz.";
+    const QString badPayment = "400 Ödeme bilgileri geçersiz.";
+    const qint64 huge = std::numeric_limits<qint64>::max();
+    const std::vector<std::tuple<QString, Json, QString>> cases = {
+        {"finance/account", with(account, {{"scholarship_cents", 301}}), badAccount},
+        {"finance/account", with(account, {{"discount_cents", huge}, {"scholarship_cents", huge}}),
+         badAccount},
+        {"finance/account", with(account, {{"discount_cents", -1}}), badAccount},
+        {"finance/account", with(account, {{"annual_fee_cents", 1000.0}}), badAccount},
+        {"finance/account", with(account, {{"school_year", "2025/2026"}}), badAccount},
+        {"finance/account", Json::array(), failed},
+        {"finance/payment", with(payment, {{"payment_method", "nakit"}}), badPayment},
+        {"finance/payment", with(payment, {{"amount_cents", 0}}), badPayment},
+        {"finance/payment", with(payment, {{"amount_cents", huge}}), badPayment},
+        {"finance/payment", with(payment, {{"student_id", 99}}), failed},
+        {"offline-sync/finance-account", with(accountEvent, {{"event_id", " "}}),
+         "400 event_id alanı zorunludur."},
+        {"offline-sync/finance-account", with(accountEvent, {{"updated_at", "dün"}}),
+         "400 Aidat güncelleme tarihi geçersiz."},
+        {"offline-sync/finance-account", with(accountEvent, {{"discount_cents", -1}}),
+         "400 discount_cents geçersiz."},
+        {"offline-sync/finance-payment", with(paymentEvent, {{"amount_cents", 0}}), badPayment},
+        {"offline-sync/finance-payment", with(paymentEvent, {{"payment_method", ""}}),
+         "400 payment_method alanı zorunludur."},
+        {"offline-sync/finance-payment", with(paymentEvent, {{"school_no", "102"}}),
+         "400 Aidat için öğrenci bulunamadı: 102"},
+    };
+    addStudent({.isActive = false});
+    const QStringList auditBefore = auditTrail();
+    for (const auto& [route, body, outcome] : cases)
+        EXPECT_EQ(director.post("/api/" + route, body).outcome(), outcome) << body;
+    EXPECT_EQ(count("finance_accounts") + count("finance_payments") + count("processed_sync_events"), 0);
+    EXPECT_EQ(auditTrail(), auditBefore);
+}
+
+TEST_F(FeeRoutes, AFoundersAccountTakesTheMoneyFromTheDirectorButNotTheSchool) {
+    addUser(AppRoles::founder);
+    EXPECT_EQ(director.get("/api/finance").outcome(), "403 Aidat görüntüleme yetkiniz yok.");
+    EXPECT_EQ(director.post("/api/finance/account", account).outcome(), "403 Aidat değiştirme yetkiniz yok.");
+    EXPECT_EQ(director.post("/api/finance/payment", payment).outcome(), "403 Ödeme kaydı yetkiniz yok.");
+    EXPECT_EQ(director.post("/api/offline-sync/finance-payment", paymentEvent).outcome(),
+              "400 Aidat eşleştirmesi için yönetici gerekir.");
+    const Json snapshot = director.get("/api/offline-sync/snapshot").json();
+    EXPECT_EQ(snapshot.size(), 1);
+    EXPECT_EQ(snapshot["students"].size(), 1);
+}
+
+TEST_F(FeeRoutes, AnAccountEventAppliesOnceAndNeverOverANewerAccount) {
+    const auto send = [&](const Json& changes) {
+        return director.post("/api/offline-sync/finance-account", with(accountEvent, changes)).bytes;
+    };
+    FeeStore::storeAccount({elif, "2025-2026", {}, {}, "Eski not", "2026-03-09T14:05:00.000"});
+    EXPECT_EQ(send({{"updated_at", "2026-03-09T11:04:59.999999Z"}}),
+              R"({"ok":false,"conflict":true,"message":"Çağrı bilgisayarındaki aidat hesabı daha yeni."})");
+    EXPECT_EQ(send({{"discount_cents", 800}}), R"({"ok":true})");
+    EXPECT_EQ(send({{"discount_cents", 1}}), R"({"ok":true,"already_processed":true})");
+    EXPECT_EQ(toJsonText(director.get("/api/offline-sync/snapshot").json()["finance_accounts"]),
+              R"([{"school_no":"101","school_year":"2025-2026","annual_fee_cents":1000,"discount_cents":800,)"
+              R"("sibling_discount_cents":300,"scholarship_cents":300,"payment_plan_json":"{}","note":null,)"
+              R"("updated_at":"2026-03-09T11:05:00.000Z"}])");
+    EXPECT_THAT(auditTrail().filter("SENKRONIZASYON"),
+                ElementsAre("AIDAT_HESABI_ESLESTI|SENKRONIZASYON|Olay=e1|mudur"));
+}
+
+TEST_F(FeeRoutes, APaymentEventWithAKnownReceiptIsNewOnlyWithAnotherAmount) {
+    const auto isRepeat = [&](const char* eventId, Cents amount) {
+        const Json event = with(paymentEvent, {{"event_id", eventId}, {"amount_cents", amount}});
+        return director.post("/api/offline-sync/finance-payment", event).json().contains("already_processed");
+    };
+    EXPECT_FALSE(isRepeat("a", 250));
+    EXPECT_TRUE(isRepeat("a", 251));
+    EXPECT_TRUE(isRepeat("b", 250));
+    EXPECT_FALSE(isRepeat("c", 300));
+    const Json payments = director.get("/api/offline-sync/snapshot").json()["finance_payments"];
+    ASSERT_EQ(payments.size(), 2);
+    EXPECT_EQ(toJsonText(payments[1]),
+              R"({"school_no":"101","school_year":"2025-2026","amount_cents":300,)"
+              R"("payment_date":"2026-03-01T09:30:00.123456","payment_method":"BANKA","receipt_no":"M-17",)"
+              R"("note":"Ödeyen: Ayşe","is_cancelled":0,"created_at":"2026-03-01T09:30:00.123456"})");
+    EXPECT_THAT(auditTrail().filter("SENKRONIZASYON"),
+                ElementsAre(Holds("ODEME_ESLESTI"), Holds("ODEME_ZATEN_ESLESMIS"), Holds("ODEME_ESLESTI")));
+}
+
+TEST_F(FeeRoutes, AttendanceIsStoredWholeAndKeepsANoteThatWasNotSent) {
+    const auto save = [&](const std::vector<Json>& records) {
+        return director.post("/api/attendance", {{"date", "2026-03-09"}, {"records", records}}).outcome();
+    };
+    const auto stored = [&] {
+        const Json row = director.get("/api/attendance?date=2026-03-09").json()["students"][0];
+        return toJsonText(Json::array({row["status"], row["note"]}));
+    };
+    const Json late = {{"student_id", elif}, {"status", "GEC_KALDI"}};
+    EXPECT_EQ(save({late, with(late, {{"status", "geldi"}})}), failed);
+    EXPECT_EQ(save({late, with(late, {{"student_id", 99}})}), failed);
+    EXPECT_EQ(stored(), "[null,null]");
+
+    EXPECT_EQ(save({with(late, {{"status", "IZINLI"}, {"note", " Raporlu "}})}), "200");
+    save({late});
+    EXPECT_EQ(stored(), R"(["GEC_KALDI","Raporlu"])");
+    save({with(late, {{"note", nullptr}})});
+    EXPECT_EQ(stored(), R"(["GEC_KALDI",null])");
+
+    EXPECT_EQ(auditTrail().last(),
+              "UZAK_YOKLAMA_KAYDEDILDI|DEVAM_TAKIP|Tarih=2026-03-09; OgrenciSayisi=1|mudur");
+    EXPECT_EQ(director.get("/api/attendance?date=9.3.2026").outcome(), "400 Yoklama tarihi geçersiz.");
+    EXPECT_EQ(director.post("/api/attendance", {{"date", "2026-03-09"}}).outcome(),
+              "400 Yoklama kayıtları geçersiz.");
+}
+
+} // namespace
+} // namespace merovia::test
