@@ -1,11 +1,16 @@
 #include "app/home_screen.h"
 
+#include "app/management_screens.h"
 #include "app/startup_failure_screen.h"
 #include "ui/window_controls.h"
 
 namespace merovia {
 
 void showHomeScreen(ui::PageStack* screens, const AppLaunchMode& mode, const StartupOutcome& outcome) {
+    const bool isManagement = !mode.isClient() && !mode.isDesk();
+    if (isManagement && !outcome.startupError)
+        return showSignInGate(screens);
+
     screens->replaceAll([&]() -> QWidget* {
         if (outcome.startupError)
             return new StartupFailureScreen(*outcome.startupError, outcome.startupLogPath);

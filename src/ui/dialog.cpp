@@ -60,10 +60,8 @@ Dialog::Dialog(QWidget* owner, const QString& title, int width)
     }));
     card_->setParent(this);
     card_->layout()->setSizeConstraint(QLayout::SetNoConstraint);
-    connect(owner, &QObject::destroyed, this, [this] {
-        setEnabled(false);
-        deleteLater();
-    });
+    // At once, not later: a result handed to the dialog in between would call back into the dead owner.
+    connect(owner, &QObject::destroyed, this, [this] { delete this; });
 }
 
 void Dialog::setTitle(const QString& title) {

@@ -46,7 +46,7 @@ bool PasswordService::isDirectorPin(const QString& text) {
 }
 
 void PasswordService::validatePassword(const QString& password) {
-    if (password.size() < 8)
+    if (password.size() < minimumLength)
         throw ArgumentError("Şifre en az 8 karakter olmalıdır.");
     if (!password.contains(QRegularExpression("[A-Za-zÇĞİÖŞÜçğıöşü]")) || digitsOf(password).isEmpty())
         throw ArgumentError("Şifre en az bir harf ve bir rakam içermelidir.");

@@ -31,6 +31,8 @@ using TeacherPinRecord = PasswordRecord;
 /// The rules and the hashing of management passwords.
 class PasswordService {
 public:
+    static constexpr int minimumLength = 8;
+
     /// The founding director alone may begin with a four-digit PIN.
     enum class DirectorPin { Refuse, Allow };
 

@@ -2,6 +2,7 @@
 
 #include "base/clock.h"
 #include "base/files.h"
+#include "core/format/web_links.h"
 #include "core/platform/uri_launcher.h"
 #include "data/application_paths.h"
 #include "features/auth/data/account_rows.h"
@@ -11,7 +12,6 @@
 
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QUrl>
 
 namespace merovia {
 namespace {
@@ -170,11 +170,9 @@ bool PasswordResetRepository::openSupportEmail(const PasswordResetRequestInfo& i
         "",
         "Bu kodu Ostrel Satıcı Şifre Paneli ile onaylayınız.",
     };
-    const QByteArray link = "mailto:" + QUrl::toPercentEncoding(SupportSettings::email, "@") +
-                            "?subject=" + QUrl::toPercentEncoding("Merovia Şifre Sıfırlama Talebi") +
-                            "&body=" + QUrl::toPercentEncoding(body.join('\n'));
     try {
-        WindowsUriLauncher::open(QString::fromLatin1(link));
+        WindowsUriLauncher::open(
+            mailtoLink(SupportSettings::email, "Merovia Şifre Sıfırlama Talebi", body.join('\n')));
         return true;
     } catch (const Error&) {
         return false;

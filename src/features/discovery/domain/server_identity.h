@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/json.h"
+#include "core/platform/app_version.h"
 
 namespace merovia {
 
@@ -9,7 +10,7 @@ inline constexpr quint16 localServerPort = 8787;
 
 /// What the server answers at "/api/health", and by which a client recognises it.
 inline Json serverHealth() {
-    return {{"status", "ok"}, {"version", "0.6.60+89"}, {"release_name", "Vozi Didevada"}};
+    return {{"status", "ok"}, {"version", appVersion}, {"release_name", releaseName}};
 }
 
 inline bool isServerHealth(const Json& answer) {

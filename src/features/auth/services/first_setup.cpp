@@ -1,0 +1,38 @@
+#include "features/auth/services/first_setup.h"
+
+#include "base/crypto.h"
+#include "features/auth/data/user_repository.h"
+#include "features/school/data/school_order_profile_repository.h"
+
+namespace merovia {
+namespace {
+
+/// A password that nobody ever sees. The word and the last digit make it meet the password rules.
+QString createInternalPassword() {
+    return QString::fromLatin1("Yerel" + crypto::randomBytes(16).toHex() + "7");
+}
+
+} // namespace
+
+AppUser completeFirstSetup(const FirstSetup& setup) {
+    // A form left open on an installation that has its director by now must not switch that password off.
+    if (UserRepository::countUsers() > 0)
+        throw StateError("İlk hesap oluşturuldu. Lütfen yeniden giriş yapın.");
+    SchoolOrderProfileRepository::saveSetupEmail(setup.schoolEmail);
+    UserRepository::setLocalDirectorPasswordEnabled(setup.password.has_value());
+
+    const QString password = setup.password.value_or(createInternalPassword());
+    const UserRepository users;
+    users.createUser({.username = setup.username,
+                      .displayName = setup.displayName,
+                      .role = AppRoles::director,
+                      .password = password,
+                      .email = setup.schoolEmail,
+                      .phone = setup.phone});
+    const std::optional<AppUser> director = users.login(setup.username, password);
+    if (!director)
+        throw StateError("Oluşturulan hesapla giriş yapılamadı.");
+    return *director;
+}
+
+} // namespace merovia
