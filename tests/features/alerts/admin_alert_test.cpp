@@ -1,20 +1,20 @@
 #include "features/alerts/data/admin_alert_repository.h"
 #include "features/alerts/presentation/admin_alert_screen.h"
-#include "support/screen_test.h"
+#include "support/center_test.h"
 
 namespace merovia::test {
 namespace {
 
 using testing::ElementsAre;
 
-using Alerts = ScreenTest;
+using Alerts = CenterTest;
 
 TEST_F(Alerts, AreResolvedAndReopenedWithAnAuditRecordEach) {
     signIn();
     AdminAlertRepository::raise(
         {AlertTypes::unansweredCall, "Elif Yılmaz çağrısına öğretmen yanıt vermedi", "Cagri=12"},
         Clock::now() - 1h);
-    show<AdminAlertScreen>();
+    showInCenter<AdminAlertScreen>();
     click("Test uyarısı oluştur");
     EXPECT_THAT(rows(), ElementsAre(Holds("Test idare uyarısı"), Holds("Cagri=12")));
 
@@ -34,7 +34,7 @@ TEST_F(Alerts, AreResolvedAndReopenedWithAnAuditRecordEach) {
 TEST_F(Alerts, AFailedActionIsShownAndChangesNothing) {
     signIn();
     AdminAlertRepository::raise({AlertTypes::test, "Kaybolan uyarı"}, Clock::now());
-    show<AdminAlertScreen>();
+    showInCenter<AdminAlertScreen>();
     database().execute("DELETE FROM admin_alerts");
     clickRow("Kaybolan uyarı", "Çözüldü");
     EXPECT_EQ(notice(), "Uyarı kaydı bulunamadı.");

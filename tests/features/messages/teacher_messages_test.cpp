@@ -1,14 +1,14 @@
 #include "features/messages/data/teacher_message_repository.h"
-#include "features/messages/presentation/teacher_message_center_screen.h"
+#include "support/center_test.h"
 #include "support/school_data.h"
-#include "support/screen_test.h"
+#include "support/server_test.h"
 
 namespace merovia::test {
 namespace {
 
 using testing::ElementsAre;
 
-class TeacherMessages : public ScreenTest {
+class TeacherMessages : public CenterTest {
 protected:
     /// Lets time pass with the overdue check running every minute.
     void passMinutes(int minutes) {
@@ -27,13 +27,12 @@ protected:
 
     FakeClock clock;
     TeacherMessageRepository repository;
-    Id selin = addTeacher({.pin = std::nullopt});
+    Id selin = addTeacher();
     Id ugur = addTeacher({.firstName = "Uğur", .lastName = "Çelik", .pin = std::nullopt});
 };
 
 TEST_F(TeacherMessages, ARefusedMessageKeepsItsTextAndASentOneCanBeWithdrawn) {
-    signIn();
-    show<TeacherMessageCenterScreen>();
+    openSection("Öğretmen Mesajları");
     click("Mesaj gönder");
     EXPECT_FALSE(button("Gönder")->isEnabled());
     type("Mesaj", "Yarın 15.30’da öğretmenler kurulu toplantısı yapılacaktır.");
@@ -66,17 +65,27 @@ TEST_F(TeacherMessages, AnUnknownTeacherLeavesNoHalfSentMessage) {
     EXPECT_EQ(count("teacher_messages"), 0);
 }
 
-TEST_F(TeacherMessages, AnUnreadMessageRaisesOneAlertWithItsThirdReminder) {
-    const Id messageId =
-        repository.send({"Nöbet", "Bahçe nöbeti değişti.", "ONEMLI", {selin, ugur}}, std::nullopt);
+TEST_F(TeacherMessages, AMessageReachesTheTeachersIsRemindedAndRaisesOneAlertIfLeftUnread) {
+    const RunningServer server;
+    const Caller selinsPhone = Caller::ofTeacher(selin);
+    openSection("Öğretmen Mesajları");
+    click("Mesaj gönder");
+    click("Tüm öğretmenler");
+    type("Mesaj", "Bahçe nöbeti değişti.");
+    type("Başlık", "Nöbet\n");
+
     passMinutes(10);
-    EXPECT_TRUE(repository.markRead(messageId, selin));
+    const Json received = selinsPhone.get("/api/messages").json().at("messages").at(0);
+    EXPECT_EQ(received.at("subject"), "Nöbet");
+    EXPECT_EQ(received.at("reminder_count"), 2);
+    EXPECT_EQ(selinsPhone.post("/api/messages/1/read").outcome(), "200");
+
     passMinutes(4);
     EXPECT_EQ(openAlerts(), "");
     passMinutes(7);
     EXPECT_EQ(openAlerts(), "Uğur Çelik mesajı okumadı|Mesaj=1;Ogretmen=2");
 
-    show<TeacherMessageCenterScreen>();
+    click("Yenile");
     clickRow("Okundu: 1 / 2");
     screenshot("message-status");
     EXPECT_THAT(rows(), ElementsAre("Uğur Çelik\nOkumadı • Hatırlatma: 4",

@@ -1,8 +1,8 @@
 #include "base/files.h"
 #include "core/security/session_context.h"
 #include "features/reports/presentation/report_center_screen.h"
+#include "support/center_test.h"
 #include "support/school_data.h"
-#include "support/screen_test.h"
 
 namespace merovia::test {
 namespace {
@@ -11,7 +11,7 @@ using testing::AllOf;
 using testing::ElementsAre;
 using testing::Not;
 
-class ReportCenter : public ScreenTest {
+class ReportCenter : public CenterTest {
 protected:
     ReportCenter() {
         const Id nursery = addClass({.level = "Anasınıfı"});
@@ -52,19 +52,19 @@ TEST_F(ReportCenter, TodaysFiguresHoldPaymentsStoredWithADateAloneAndOnlyForWhoM
     addPayment("2026-03-10", 3);
 
     signIn(AppRoles::accountant);
-    show<ReportCenterScreen>();
+    showInCenter<ReportCenterScreen>();
     screenshot("reports");
     EXPECT_THAT(shownText(),
                 Holds("Bugün çağrı: 1\nTeslim: 0\nTahsilat: 1250.5 TL\n3 öğrenci\n2 kartlı\n1 kartı eksik"));
 
     signIn(AppRoles::teacher);
-    show<ReportCenterScreen>();
+    showInCenter<ReportCenterScreen>();
     EXPECT_THAT(shownText(), AllOf(Holds("Bugün çağrı: 1"), Not(Holds("Tahsilat"))));
 }
 
 TEST_F(ReportCenter, ExportsTheChosenClassByteForByte) {
     signIn();
-    show<ReportCenterScreen>();
+    showInCenter<ReportCenterScreen>();
     choose("Sınıf filtresi", "Anasınıfı / A");
     EXPECT_THAT(rows(), ElementsAre(Holds("Kart eksik"), Holds("Çağan Güneş")));
     click("Excel Uyumlu CSV Al");
@@ -78,7 +78,7 @@ TEST_F(ReportCenter, ExportsTheChosenClassByteForByte) {
 
 TEST_F(ReportCenter, RowsOfAnotherFilterCannotBeExported) {
     signIn();
-    show<ReportCenterScreen>();
+    showInCenter<ReportCenterScreen>();
     signIn(AppRoles::callUnit);
     choose("Sınıf filtresi", "3 / A");
     EXPECT_THAT(shownText(),
