@@ -23,8 +23,8 @@ constexpr Table classTable = {"school_classes", "school_classes.level",
 constexpr Table staffTable = {"staff_members", "staff_members.card_uid",
                               "Bu kart başka bir personelde kayıtlı.", "Personel güncellenemedi."};
 
-/// Updates the row with that id, or inserts one when there is no id.
-Id store(Database& database, const Table& table, std::optional<Id> id, SqlColumns columns,
+/// Updates the row with that id, or inserts one when the id is 0.
+Id store(Database& database, const Table& table, Id id, SqlColumns columns,
          const Timestamp& now) {
     columns.push_back({"updated_at", now});
     try {
@@ -32,9 +32,9 @@ Id store(Database& database, const Table& table, std::optional<Id> id, SqlColumn
             columns.push_back({"created_at", now});
             return database.insert(table.name, columns);
         }
-        if (database.update(table.name, columns, "id = ?", {*id}) != 1)
+        if (database.update(table.name, columns, "id = ?", {id}) != 1)
             throw StateError(table.missingMessage);
-        return *id;
+        return id;
     } catch (const DatabaseError& error) {
         if (error.isDuplicate(table.uniqueColumn))
             throw DuplicateError(table.duplicateMessage);
@@ -53,7 +53,7 @@ OptionalText validCodeOf(Database& database, Id teacherId) {
 QString resolveTeacherLoginCode(Database& database, const StaffDraft& teacher) {
     const QString wish = teacher.teacherLoginCode.trimmed();
     if (teacher.id) {
-        if (const OptionalText stored = validCodeOf(database, *teacher.id))
+        if (const OptionalText stored = validCodeOf(database, teacher.id))
             return *stored;
     } else if (isFourDigits(wish) &&
                !database.exists("SELECT 1 FROM staff_members WHERE remote_login_code = ?", {wish})) {

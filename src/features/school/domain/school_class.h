@@ -26,7 +26,7 @@ struct SchoolClass {
 
 /// A class as it was typed into its form.
 struct ClassDraft {
-    std::optional<Id> id; ///< none for a new class
+    Id id = 0; ///< 0 for a new class
     QString level;
     QString branch;
     QString roomName;

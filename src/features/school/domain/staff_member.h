@@ -36,7 +36,7 @@ struct StaffMember {
 
 /// A member of staff as typed into a form.
 struct StaffDraft {
-    std::optional<Id> id; ///< none for a new one
+    Id id = 0; ///< 0 for a new one
     QString staffType = StaffTypes::teacher;
     QString firstName;
     QString lastName;

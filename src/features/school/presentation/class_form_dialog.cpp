@@ -83,7 +83,7 @@ void ClassFormDialog::save() {
     if (!validateFields(this))
         return;
     const ClassDraft draft = {
-        .id = stored_.id ? std::optional(stored_.id) : std::nullopt,
+        .id = stored_.id,
         .level = level_->value(),
         .branch = branch_->value(),
         .roomName = room_->value(),

@@ -93,7 +93,7 @@ void StaffFormDialog::save() {
     if (!validateFields(this))
         return;
     const StaffDraft draft = {
-        .id = stored_.id ? std::optional(stored_.id) : std::nullopt,
+        .id = stored_.id,
         .staffType = staffType_,
         .firstName = firstName_->value(),
         .lastName = lastName_->value(),
