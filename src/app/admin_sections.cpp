@@ -2,8 +2,12 @@
 
 #include "features/alerts/presentation/admin_alert_screen.h"
 #include "features/auth/presentation/user_management_screen.h"
+#include "features/cards/presentation/card_order_center_screen.h"
 #include "features/messages/presentation/teacher_message_center_screen.h"
+#include "features/notifications/presentation/notification_center_screen.h"
 #include "features/reports/presentation/report_center_screen.h"
+#include "features/school/presentation/class_management_screen.h"
+#include "features/school/presentation/staff_management_screen.h"
 #include "features/security/presentation/security_audit_screen.h"
 #include "features/security/presentation/security_settings_screen.h"
 
@@ -20,18 +24,36 @@ QWidget* screenForUser(const AppUser& user) {
     return new Screen(user);
 }
 
+QWidget* teacherScreen(const AppUser&) {
+    return new StaffManagementScreen(StaffTypes::teacher, "Öğretmen Yönetimi");
+}
+
+QWidget* otherStaffScreen(const AppUser&) {
+    return new StaffManagementScreen(StaffTypes::other, "Görevli / Personel Yönetimi");
+}
+
 } // namespace
 
 AdminCards adminSections() {
     using Group = AdminGroup;
     using Right = AdminRight;
     return {
+        {"Sınıflar", "Sınıf, şube, derslik ve sınıf öğretmeni yönetimi", "meeting_room", Group::Students,
+         Right::School, screen<ClassManagementScreen>},
+        {"Kart Satış Merkezi", "Talep, ödeme, üretim, UID, kargo ve teslim takibi", "credit_card",
+         Group::Accounting, Right::School, screen<CardOrderCenterScreen>},
+        {"Öğretmenler", "Öğretmen, branş, kart ve iletişim bilgileri", "co_present", Group::Staff,
+         Right::School, teacherScreen},
+        {"Görevliler", "Güvenlik, hizmetli ve diğer personel kayıtları", "badge", Group::Staff, Right::School,
+         otherStaffScreen},
         {"Rapor ve Listeler", "Sınıf öğrenci listesi ve Excel uyumlu dışa aktarma", "summarize",
          Group::Reports, Right::Reports, screen<ReportCenterScreen>},
         {"Öğretmen Mesajları", "Normal, önemli ve acil mesaj; okundu ve geri çekme takibi", "chat",
          Group::CallsAndMessages, Right::System, screen<TeacherMessageCenterScreen>},
         {"İdare Uyarıları", "Hatalı PIN ve sistem uyarılarını çözüm durumuyla izle", "warning_amber",
          Group::CallsAndMessages, Right::System, screen<AdminAlertScreen>},
+        {"Bildirim Merkezi", "E-posta, WhatsApp ayarları ve gönderim kuyruğu", "notifications",
+         Group::CallsAndMessages, Right::System, screen<NotificationCenterScreen>},
         {"Güvenlik Denetimi", "Yetki katmanı, veri yolu ve işlem kaydı bütünlüğü", "policy", Group::System,
          Right::System, screen<SecurityAuditScreen>},
         {"Kullanıcı ve Yetkiler", "Müdür, yönetici, muhasebe ve diğer erişim rolleri", "manage_accounts",

@@ -1,7 +1,6 @@
 #include "card_order_data.h"
-#include "features/cards/presentation/card_order_center_screen.h"
 #include "features/students/data/card_repository.h"
-#include "support/screen_test.h"
+#include "support/center_test.h"
 #include "support/stand_in.h"
 
 #include <QClipboard>
@@ -12,7 +11,7 @@ namespace {
 using testing::AllOf;
 using testing::ElementsAre;
 
-class CardOrderCenter : public ScreenTest {
+class CardOrderCenter : public CenterTest {
 protected:
     CardOrderCenter() {
         signIn();
@@ -20,11 +19,10 @@ protected:
         const Id classId = addClass({.level = "5", .branch = "B"});
         addOrder({.firstName = "İsmail", .lastName = "Çelik", .classId = classId});
         update(addOrder({.firstName = "Zeynep", .lastName = "Işık", .classId = classId}),
-               {"KARGODA", "ODENDI", 125'000, "BANKA", "S-1", "04A1B2", "Yurtiçi \"Hızlı\"", "YK-77", "gizli not"});
-        open();
+               {"KARGODA", "ODENDI", 125'000, "BANKA", "S-1", "04A1B2", "Yurtiçi \"Hızlı\"", "YK-77",
+                "gizli not"});
+        openSection("Kart Satış Merkezi");
     }
-
-    void open() { show<CardOrderCenterScreen>(); }
 
     FakeClock clock;
     StandIn linkHandler{"xdg-open"};
@@ -35,11 +33,12 @@ TEST_F(CardOrderCenter, SearchWaitsForEnterAndTheFilterSurvivesAReload) {
     EXPECT_THAT(
         rows(),
         ElementsAre(
-            "İsmail Çelik\nKRT-20260309-140500-1 • Yeni öğrenci kartı\n5 / B • Talep oluştu • Bekliyor • 0,00 TL\nSatıcıya gönderim bekliyor",
+            "İsmail Çelik\nTalep oluştu\nKRT-20260309-140500-1 • Yeni öğrenci kartı\n5 / B • Talep oluştu • Bekliyor • 0,00 TL\nSatıcıya gönderim bekliyor",
             Holds("Kargoya verildi • Ödendi • 1250,00 TL")));
     EXPECT_THAT(
         shownText(),
-        Holds("2 açık sipariş\n2 satıcıya gönderilmedi\n1 ödeme bekliyor\n0 üretimde\n1 kargoda\n1250,00 TL tahsilat"));
+        Holds(
+            "2 açık sipariş\n2 satıcıya gönderilmedi\n1 ödeme bekliyor\n0 üretimde\n1 kargoda\n1250,00 TL tahsilat"));
 
     type("Sipariş ara", "ismail");
     EXPECT_EQ(rows().size(), 2);
@@ -76,10 +75,10 @@ TEST_F(CardOrderCenter, ACardIsBoundOnceThePriceAndTheNumberAreSound) {
     EXPECT_THAT(rows().at(0), Holds("UID tanımlandı • Bekliyor • 1250,75 TL"));
     EXPECT_EQ(CardRepository().findActiveStudentByCardUid("04FF10").value().firstName, "İsmail");
 
-    open();
     clickRow("İsmail", "Siparişi aç");
     screenshot("card-order");
-    EXPECT_THAT(shownText(), AllOf(Holds("SIPARIS_GUNCELLENDI\n09.03.2026 14:05"), testing::Not(Holds("04FF10"))));
+    EXPECT_THAT(shownText(),
+                AllOf(Holds("SIPARIS_GUNCELLENDI\n09.03.2026 14:05"), testing::Not(Holds("04FF10"))));
     type("Satış fiyatı", "\n");
     EXPECT_THAT(rows().at(0), Holds("Bekliyor • 0,00 TL"));
 }
@@ -89,12 +88,12 @@ TEST_F(CardOrderCenter, SendingAsksForTheProfileFirstAndCountsOnlyWhenConfirmed)
     click("Vazgeç");
     EXPECT_EQ(notice(), "Sipariş gönderim ekranı açılamadı:\nOkul sipariş bilgileri tamamlanmadı.");
 
-    open();
     clickRow("İsmail", "E-posta ile gönder");
     type("Okul adı", "Çınar Koleji");
     type("Okul e-posta adresi", "ofis@cinar\n");
-    EXPECT_THAT(shownText(), AllOf(Holds("sabit olarak +905550000001 kullanılır."), Holds("Yetkili adı zorunludur."),
-                                   Holds("Geçerli bir e-posta girin."), Holds("Telefon zorunludur.")));
+    EXPECT_THAT(shownText(),
+                AllOf(Holds("sabit olarak +905550000001 kullanılır."), Holds("Yetkili adı zorunludur."),
+                      Holds("Geçerli bir e-posta girin."), Holds("Telefon zorunludur.")));
     type("Sipariş yetkilisi", "Ayşe Doğan");
     type("Okul e-posta adresi", "ofis@cinar.example");
     type("Okul telefonu", "12\n");
@@ -123,13 +122,17 @@ TEST_F(CardOrderCenter, AReplacementStaysInTheListWhenItCannotBeSent) {
     completeSchoolProfile();
     writeVendorFile("{}");
     click("Kayıp / Hasarlı / Ek Kart");
-    choose("Öğrenci", "İsmail Çelik • No: 101 • 5/B");
+    typeKeys("yok\n");
+    EXPECT_EQ(field("Öğrenci")->error(), "Listeden bir öğrenci seçin.");
+    type("Öğrenci", "zey");
     choose("Sipariş türü", "Hasarlı kart yenileme");
     type("Satış fiyatı", "150");
     screenshot("card-replacement");
     click("Siparişi Oluştur");
     EXPECT_THAT(notice(), AllOf(Holds("Sipariş gönderim ekranı açılamadı:\n"), Holds("card_vendor.json")));
-    EXPECT_THAT(rows().at(0), Holds("Hasarlı kart yenileme\n5 / B • Talep oluştu • Bekliyor • 150,00 TL"));
+    EXPECT_THAT(
+        rows().at(0),
+        AllOf(Holds("Zeynep"), Holds("Hasarlı kart yenileme\n5 / B • Talep oluştu • Bekliyor • 150,00 TL")));
 
     click("Kayıp / Hasarlı / Ek Kart");
     database().execute("UPDATE students SET is_active = 0");

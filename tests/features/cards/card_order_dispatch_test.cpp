@@ -56,9 +56,10 @@ TEST_F(CardOrderDispatch, WhatsAppGetsAFormEncodedTextAndOpeningIsNotSending) {
                                     Holds("telefonu%3A+%2B905320000000%0A%0A")));
     EXPECT_EQ(status(), "TALEP_OLUSTU");
     EXPECT_EQ(CardOrderRepository().getOrderEvents(order.id).at(0).type, "WHATSAPP_GONDERIM_EKRANI_ACILDI");
-    EXPECT_THAT(auditTrail(),
-                ElementsAre(
-                    "SIPARIS_GONDERIM_EKRANI_ACILDI|KART_SATIS|Siparis=1; Kanal=WHATSAPP; Alici=+905550000001|mudur"));
+    EXPECT_THAT(
+        auditTrail(),
+        ElementsAre(
+            "SIPARIS_GONDERIM_EKRANI_ACILDI|KART_SATIS|Siparis=1; Kanal=WHATSAPP; Alici=+905550000001|mudur"));
 }
 
 TEST_F(CardOrderDispatch, AMailLinkWritesBlanksAsPercent20AndANoteCannotAddRecipients) {
@@ -66,8 +67,10 @@ TEST_F(CardOrderDispatch, AMailLinkWritesBlanksAsPercent20AndANoteCannotAddRecip
     Service::openEmail(order.id);
     EXPECT_THAT(
         openedLink(),
-        AllOf(Holds("mailto:siparis@kart.example?subject=Merovia%20Kart%20Sipari%C5%9Fi%20-%20KRT-20260309-140500-1&body="),
-              Holds("Ya%C4%9Fmur%20Y"), Not(Holds("+")), Not(Holds("&bcc"))));
+        AllOf(
+            Holds(
+                "mailto:siparis@kart.example?subject=Merovia%20Kart%20Sipari%C5%9Fi%20-%20KRT-20260309-140500-1&body="),
+            Holds("Ya%C4%9Fmur%20Y"), Not(Holds("+")), Not(Holds("&bcc"))));
 }
 
 TEST_F(CardOrderDispatch, OnlyTheFirstConfirmationCountsAndItMovesOnlyARequest) {
@@ -76,7 +79,8 @@ TEST_F(CardOrderDispatch, OnlyTheFirstConfirmationCountsAndItMovesOnlyARequest) 
     Service::confirmSent(order.id, " whatsapp ");
     Service::confirmSent(order.id, "EMAIL");
     EXPECT_EQ(status(), "UCRET_BEKLENIYOR");
-    EXPECT_THAT(auditTrail(), ElementsAre("SIPARIS_GONDERILDI_ONAYI|KART_SATIS|Siparis=1; Kanal=WHATSAPP|mudur"));
+    EXPECT_THAT(auditTrail(),
+                ElementsAre("SIPARIS_GONDERILDI_ONAYI|KART_SATIS|Siparis=1; Kanal=WHATSAPP|mudur"));
 
     order = update(addOrder(), {.status = "ODEME_ALINDI"});
     Service::confirmSent(order.id, "EMAIL");

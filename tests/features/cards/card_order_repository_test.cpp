@@ -97,14 +97,18 @@ TEST_F(CardOrders, TheSummaryLeavesCancelledOrdersOut) {
 TEST_F(CardOrders, AReplacementIsStoredWithItsHistoryNotificationAndAudit) {
     const Id inactive = addStudent({.isActive = false}).id;
     const Id active = addStudent().id;
-    EXPECT_EQ(messageOf<ArgumentError>([&] { orders.createReplacementOrder({active, "YENI_KAYIT"}); }),
+    EXPECT_EQ(messageOf<ArgumentError>([&] {
+                  orders.createReplacementOrder({active, "YENI_KAYIT"});
+              }),
               "Yenileme siparişi için kayıp, hasarlı veya yedek kart seçin.");
-    EXPECT_EQ(messageOf<StateError>([&] { orders.createReplacementOrder({inactive, "KAYIP"}); }),
+    EXPECT_EQ(messageOf<StateError>([&] {
+                  orders.createReplacementOrder({inactive, "KAYIP"});
+              }),
               "Aktif öğrenci bulunamadı.");
 
     clock.advance(123'999us);
     const Id id = orders.createReplacementOrder({active, "HASARLI", 15'000, "  "});
-    const QString number = QString("KRT-HAS-%1123").arg(Clock::now().sinceEpoch() / 1s);
+    const QString number = "KRT-HAS-" + QString::number(Clock::now().sinceEpoch() / 1s) + "123";
     EXPECT_EQ(orders.getOrder(id).orderNo, number);
     EXPECT_EQ(value("SELECT note FROM card_orders"), "NULL");
     EXPECT_EQ(orders.getOrderEvents(id).at(0).details, "Hasarlı kart yenileme");
@@ -186,7 +190,9 @@ TEST_F(CardOrders, EveryOperationNeedsTheSchoolRight) {
         [&] { orders.getSummary(); },
         [&] { orders.getActiveStudents(); },
         [&] { orders.getOrderEvents(order.id); },
-        [&] { orders.createReplacementOrder({order.student.id, "KAYIP"}); },
+        [&] {
+            orders.createReplacementOrder({order.student.id, "KAYIP"});
+        },
         [&] { orders.updateOrder(order.id, order.student.id, {}); },
         [&] { orders.exportCsv(CardOrderFilter()); },
     };

@@ -1,18 +1,18 @@
 #include "features/notifications/data/notification_outbox.h"
 #include "features/notifications/data/notification_repository.h"
 #include "features/notifications/presentation/notification_center_screen.h"
-#include "support/screen_test.h"
+#include "support/center_test.h"
 
 namespace merovia::test {
 namespace {
 
 using testing::ElementsAre;
 
-class NotificationCenter : public ScreenTest {
+class NotificationCenter : public CenterTest {
 protected:
     NotificationCenter() { signIn(); }
 
-    void open() { show<NotificationCenterScreen>(); }
+    void open() { openSection("Bildirim Merkezi"); }
 
     static void enqueue(const Json& payload) {
         NotificationOutbox::enqueue(database(), {.eventType = "YENI_OGRENCI_KART_TALEBI",
@@ -68,7 +68,8 @@ TEST_F(NotificationCenter, ItemsAreCancelledFilteredAndQueuedAgain) {
     EXPECT_THAT(rows(), ElementsAre(Holds("Elif")));
     EXPECT_THAT(shownText(), Holds("0 bekliyor\n1 başarısız\n0 gönderildi\n1 iptal"));
     clickRow("Elif", "Yeniden sıraya al");
-    EXPECT_EQ(count("notification_outbox WHERE status = 'BEKLIYOR' AND attempts = 0 AND last_error IS NULL"), 1);
+    EXPECT_EQ(count("notification_outbox WHERE status = 'BEKLIYOR' AND attempts = 0 AND last_error IS NULL"),
+              1);
     EXPECT_EQ(auditTrail().last(), "BILDIRIM_YENIDEN_SIRAYA_ALINDI|BILDIRIM|Bildirim=2|mudur");
 
     choose("Kuyruk durumu", "Tümü");
@@ -95,8 +96,9 @@ TEST_F(NotificationCenter, TheNewest500AreListedAndAllAreCounted) {
 
 TEST_F(NotificationCenter, NothingWorksWithoutTheSystemRight) {
     signIn(AppRoles::deputyDirector);
-    open();
-    EXPECT_THAT(shownText(), Holds("Bildirimler açılamadı:\nBu işlem için sistem yönetimi yetkisi gereklidir."));
+    showInCenter<NotificationCenterScreen>();
+    EXPECT_THAT(shownText(),
+                Holds("Bildirimler açılamadı:\nBu işlem için sistem yönetimi yetkisi gereklidir."));
     EXPECT_THROW(NotificationRepository().saveSettings({}), AuthorizationException);
     EXPECT_THROW(NotificationRepository().createTestItem("EMAIL"), AuthorizationException);
     EXPECT_THROW(NotificationRepository().cancelItem(1), AuthorizationException);

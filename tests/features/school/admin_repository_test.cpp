@@ -36,7 +36,8 @@ TEST_F(SchoolAdministration, ClassesAreNormalisedOrderedAndAudited) {
     EXPECT_THAT(classNames(AdminRepository::Classes::All), ElementsAre("10 / A", "2 / A", "1 / I"));
     EXPECT_THAT(classNames(AdminRepository::Classes::OnlyActive), ElementsAre("10 / A", "2 / A"));
     EXPECT_EQ(school.getClasses().back().studentCount, 1);
-    EXPECT_EQ(auditTrail().first(), "SINIF_EKLENDI|OKUL_YONETIMI|Sinif=1; Seviye=1; Sube=I; Aktif=true|mudur");
+    EXPECT_EQ(auditTrail().first(),
+              "SINIF_EKLENDI|OKUL_YONETIMI|Sinif=1; Seviye=1; Sube=I; Aktif=true|mudur");
 
     EXPECT_THROW(school.saveClass({.id = first, .level = "2", .branch = "a"}), DuplicateError);
     EXPECT_EQ(messageOf([&] { school.saveClass({.id = 99}); }), "Sınıf güncellenemedi.");
@@ -72,7 +73,8 @@ TEST_F(SchoolAdministration, NoTeacherIsSavedWithoutAPinAndANewOneEndsALock) {
     for (const auto& refused : refusals)
         EXPECT_EQ(messageOf([&] { school.saveStaff(refused.first); }), refused.second);
 
-    database().execute("UPDATE staff_members SET remote_failed_login_count = 5, remote_locked_until = '2099'");
+    database().execute(
+        "UPDATE staff_members SET remote_failed_login_count = 5, remote_locked_until = '2099'");
     school.saveStaff({.id = id, .pin = "1234"});
     school.saveStaff({.staffType = StaffTypes::other, .pin = "x"});
     EXPECT_EQ(count("staff_members WHERE remote_failed_login_count > 0 OR remote_locked_until NOT NULL"), 0);

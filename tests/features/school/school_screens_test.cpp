@@ -1,7 +1,5 @@
-#include "features/school/presentation/class_management_screen.h"
-#include "features/school/presentation/staff_management_screen.h"
+#include "support/center_test.h"
 #include "support/school_data.h"
-#include "support/screen_test.h"
 #include "support/server_test.h"
 
 #include <QClipboard>
@@ -13,13 +11,9 @@ using testing::AllOf;
 using testing::ElementsAre;
 using testing::Not;
 
-class SchoolScreens : public ScreenTest {
+class SchoolScreens : public CenterTest {
 protected:
     SchoolScreens() { signIn(); }
-
-    void openClasses() { show<ClassManagementScreen>(); }
-    void openTeachers() { show<StaffManagementScreen>(StaffTypes::teacher, "Öğretmen Yönetimi"); }
-    void openOtherStaff() { show<StaffManagementScreen>(StaffTypes::other, "Görevli / Personel Yönetimi"); }
 
     void typeName(const QString& firstName, const QString& lastName) {
         type("Ad", firstName);
@@ -28,7 +22,7 @@ protected:
 };
 
 TEST_F(SchoolScreens, AClassIsAddedTogetherWithItsNewTeacher) {
-    openClasses();
+    openSection("Sınıflar");
     EXPECT_THAT(shownText(), Holds("Henüz sınıf eklenmemiş."));
     click("Sınıf Ekle");
     click("Kaydet");
@@ -53,7 +47,7 @@ TEST_F(SchoolScreens, AClassIsAddedTogetherWithItsNewTeacher) {
 
 TEST_F(SchoolScreens, ASecondClassOfTheSameNameIsRefusedInASentence) {
     addClass({.level = "3", .branch = "A"});
-    openClasses();
+    openSection("Sınıflar");
     click("Sınıf Ekle");
     type("Sınıf seviyesi", "3");
     type("Şube", "a\n");
@@ -66,7 +60,7 @@ TEST_F(SchoolScreens, ASecondClassOfTheSameNameIsRefusedInASentence) {
 TEST_F(SchoolScreens, AClassIsSwitchedOffAndKeepsItsInactiveTeacher) {
     addStudent({.classId = addClass({.level = "1", .teacherId = addTeacher({.isActive = false})})});
     addClass({.level = "Ana Sınıfı", .branch = "Ç"});
-    openClasses();
+    openSection("Sınıflar");
     clickRow("1 / A", "Pasife al");
     screenshot("classes");
     clickRow("1 / A");
@@ -80,7 +74,7 @@ TEST_F(SchoolScreens, AClassIsSwitchedOffAndKeepsItsInactiveTeacher) {
 
 TEST_F(SchoolScreens, ANewTeacherSignsInToTheServerWithTheCodeShown) {
     const RunningServer server;
-    openTeachers();
+    openSection("Öğretmenler");
     click("Öğretmen Ekle");
     click("Öğretmen kodunu kopyala");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "1000");
@@ -107,7 +101,7 @@ TEST_F(SchoolScreens, ANewTeacherSignsInToTheServerWithTheCodeShown) {
 }
 
 TEST_F(SchoolScreens, OtherStaffHaveNoCodeAndShareNoCard) {
-    openOtherStaff();
+    openSection("Görevliler");
     for (const char* card : {"04 ab", "04AB"}) {
         click("Görevli Ekle");
         EXPECT_THAT(shownText(), AllOf(Not(Holds("PIN")), Not(Holds("giriş kodu"))));
@@ -129,17 +123,17 @@ TEST_F(SchoolScreens, OtherStaffHaveNoCodeAndShareNoCard) {
 
 TEST_F(SchoolScreens, ATeacherIsDeletedOnlyOnceNoClassNamesThem) {
     addClass({.teacherId = addTeacher(), .isActive = false});
-    openTeachers();
+    openSection("Öğretmenler");
     clickRow("Selin", "Kalıcı sil");
     click("Kalıcı sil");
     EXPECT_EQ(notice(),
               "Öğretmen silinemedi: Öğretmen bir sınıfa atanmış. Önce sınıf öğretmeni atamasını kaldırın.");
 
-    openClasses();
+    openSection("Sınıflar");
     clickRow("Selin");
     choose("Sınıf öğretmeni", "Öğretmen atanmadı");
     click("Kaydet");
-    openTeachers();
+    openSection("Öğretmenler");
     clickRow("Selin", "Kalıcı sil");
     click("Kalıcı sil");
     EXPECT_THAT(shownText(), Holds("Henüz kayıt bulunmuyor."));

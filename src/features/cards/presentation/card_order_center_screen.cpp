@@ -125,12 +125,13 @@ void CardOrderCenterScreen::fetchOrders() {
 
 CardRow CardOrderCenterScreen::rowOf(const CardOrder& order) {
     const Id id = order.id;
+    const QColor color = statusColor(order.progress.status);
     const auto open = [this, id] { openOrder(id); };
     return {
         .icon = typeIcon(order.orderType),
-        .color = statusColor(order.progress.status),
-        .stripeWidth = 4,
+        .color = color,
         .title = order.student.name,
+        .chips = {{CardOrderStatuses::label(order.progress.status), color}},
         .lines = linesOf(order),
         .menuTooltip = "Sipariş işlemleri",
         .menu = {{"Siparişi aç", "edit", open},

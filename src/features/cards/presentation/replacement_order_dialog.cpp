@@ -9,14 +9,19 @@ using namespace ui;
 
 namespace {
 
-ChoiceField* studentField(const std::vector<CardHolder>& students) {
+LookupField* studentField(const std::vector<CardHolder>& students) {
     Vocabulary choices;
     for (const CardHolder& student : students) {
         const QString label = QString("%1 • No: %2 • %3")
                                   .arg(student.name, student.schoolNo.value_or("-"), student.className("/"));
         choices.push_back({QString::number(student.id), label});
     }
-    return new ChoiceField({.label = "Öğrenci", .choices = choices, .value = choices.front().key});
+    auto* field = new LookupField({.label = "Öğrenci",
+                                   .choices = choices,
+                                   .value = choices.front().key,
+                                   .check = required("Listeden bir öğrenci seçin.")});
+    field->lineEdit()->selectAll(); // so that typing starts a search
+    return field;
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/cards/domain/card_order.h"
-#include "ui/choice_fields.h"
+#include "ui/lookup_field.h"
 #include "ui/text_fields.h"
 
 namespace merovia {
@@ -17,7 +17,7 @@ private:
     void createOrder();
 
     std::function<void(Id)> onCreated_;
-    ui::ChoiceField* student_;
+    ui::LookupField* student_;
     ui::ChoiceField* type_;
     ui::TextField* price_;
     ui::TextArea* note_;

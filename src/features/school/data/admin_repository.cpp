@@ -24,8 +24,7 @@ constexpr Table staffTable = {"staff_members", "staff_members.card_uid",
                               "Bu kart başka bir personelde kayıtlı.", "Personel güncellenemedi."};
 
 /// Updates the row with that id, or inserts one when the id is 0.
-Id store(Database& database, const Table& table, Id id, SqlColumns columns,
-         const Timestamp& now) {
+Id store(Database& database, const Table& table, Id id, SqlColumns columns, const Timestamp& now) {
     columns.push_back({"updated_at", now});
     try {
         if (!id) {
