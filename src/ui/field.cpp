@@ -2,6 +2,7 @@
 
 #include "ui/task.h"
 
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QStyle>
 
@@ -54,6 +55,17 @@ bool Field::validate() {
 void Field::edited(const std::function<void()>& notify) {
     setError({});
     runGuarded(this, notify);
+}
+
+QSize Field::sizeHint() const {
+    // A field grows no taller than this, so it must count the lines that its texts take at its real width.
+    const QSize natural = QWidget::sizeHint();
+    return {natural.width(), std::max(natural.height(), heightForWidth(width()))};
+}
+
+void Field::resizeEvent(QResizeEvent* event) {
+    if (event->size().width() != event->oldSize().width())
+        updateGeometry();
 }
 
 void Field::updateNote() {

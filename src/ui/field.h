@@ -31,11 +31,15 @@ public:
     virtual QString value() const = 0;
     QWidget* editor() const { return editor_; }
 
+    QSize sizeHint() const override;
+
 protected:
     Field(QWidget* editor, const QString& label, const QString& help, Check check);
 
     /// Tells the screen that the user changed the value.
     void edited(const std::function<void()>& notify);
+
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void updateNote();

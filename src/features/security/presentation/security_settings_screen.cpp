@@ -81,7 +81,6 @@ QWidget* SecuritySettingsScreen::recoveryKeyCard(const SecuritySettings& setting
 
 void SecuritySettingsScreen::setTimeout(int minutes) {
     Task(this)
-        .disables({timeout_})
         .failurePrefix("Oturum süresi kaydedilemedi:\n")
         .finally([this] { load(); })
         .run([user = user_, minutes] { SecuritySettingsRepository().setSessionTimeout(user, minutes); });
