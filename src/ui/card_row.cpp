@@ -157,7 +157,7 @@ void CardRowLayout::paintTexts(QPainter& painter) const {
     int chipLeft = line.x() + titleWidth + theme::smallGap + 2;
     for (const ChipContent& chip : row_.chips) {
         const QRect area = QRect(QPoint(chipLeft, line.y()), chip.size()) & line.adjusted(0, 0, 4, 0);
-        if (area.width() > 2 * titleHeight)
+        if (area.width() >= std::min(chip.size().width(), 2 * titleHeight))
             chip.paint(painter, area);
         chipLeft += chip.size().width() + theme::smallGap;
     }
