@@ -8,6 +8,13 @@
 #include <QStyledItemDelegate>
 
 namespace merovia::ui {
+namespace {
+
+bool isLeftByUser(const QFocusEvent& event) {
+    return event.reason() == Qt::TabFocusReason || event.reason() == Qt::MouseFocusReason;
+}
+
+} // namespace
 
 /// The choices that hold what was typed.
 class LookupField::Matches : public QAbstractListModel {
@@ -55,7 +62,7 @@ LookupField::LookupField(const ChoiceField::Options& options)
     open->setText("Listeyi aç");
     connect(open, &QAction::triggered, this, &LookupField::offerMatches);
     connect(edit, &QLineEdit::textEdited, this, &LookupField::onTextEdited);
-    connect(edit, &QLineEdit::editingFinished, this, &LookupField::chooseOnlyMatch);
+    connect(edit, &QLineEdit::returnPressed, this, &LookupField::chooseOnlyMatch);
 
     auto* popup = new QListView;
     popup->setProperty("choices", true);
@@ -87,6 +94,10 @@ QLineEdit* LookupField::lineEdit() const {
 }
 
 bool LookupField::eventFilter(QObject*, QEvent* event) {
+    // Not for every loss of the keyboard: a screen that is being destroyed loses it too.
+    if (event->type() == QEvent::FocusOut && isLeftByUser(*static_cast<QFocusEvent*>(event)))
+        chooseOnlyMatch();
+
     const bool isArrowDown =
         event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down;
     const bool isClick = event->type() == QEvent::MouseButtonRelease && !lineEdit()->hasSelectedText();

@@ -1,0 +1,133 @@
+#include "features/attendance/data/attendance_repository.h"
+#include "features/attendance/presentation/attendance_screen.h"
+#include "support/school_data.h"
+#include "support/screen_test.h"
+
+#include <QScrollBar>
+
+namespace merovia::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::Not;
+
+constexpr const char* today = "2026-03-09";
+constexpr const char* searchLabel = "Öğrenci, no veya sınıf ara";
+constexpr const char* noteLabel = "Not (isteğe bağlı)";
+
+class Attendance : public ScreenTest {
+protected:
+    Attendance() { signIn(); }
+
+    /// Each record as "pupil day status note".
+    static std::vector<QString> records(const std::string& condition = "1") {
+        return database().query("SELECT * FROM student_attendance WHERE " + condition + " ORDER BY attendance_date, student_id", {}, [](const Row& row) {
+            return QStringList{row.text("student_id"), row.text("attendance_date"), row.text("status"), row.optionalText("note").value_or("-")}.join(' ');
+        });
+    }
+
+    void addPupils(int number) {
+        database().transaction([&] {
+            for (int index = 1; index <= number; ++index)
+                addStudent({.lastName = QString("Kaya %1").arg(index, 4, 10, QChar('0'))});
+        });
+    }
+
+    void chooseNextDay() {
+        click("09.03.2026");
+        press(Qt::Key_Right);
+        click("Tamam");
+    }
+
+    FakeClock clock;
+    AttendanceRepository attendance;
+};
+
+TEST_F(Attendance, ALocalSaveReplacesARecordAndARemoteOneUpdatesIt) {
+    const Id id = addStudent().id;
+    attendance.saveDailyRows(today, {{id, "GELMEDI", "  Ateşi var "}});
+    attendance.saveDailyRows(today, {{id, "IZINLI", std::nullopt}}, AttendanceRepository::Origin::Remote);
+    EXPECT_THAT(records("id = 1"), ElementsAre("1 2026-03-09 IZINLI Ateşi var"));
+
+    attendance.saveDailyRows(today, {{id, "GELDI", " "}});
+    EXPECT_THAT(records(), ElementsAre("1 2026-03-09 GELDI -"));
+    EXPECT_THAT(records("id = 1"), ElementsAre());
+    EXPECT_THAT(auditTrail(), ElementsAre("GUNLUK_YOKLAMA_KAYDEDILDI|DEVAM_TAKIP|Tarih=2026-03-09; OgrenciSayisi=1|mudur",
+                                          Holds("UZAK_YOKLAMA_KAYDEDILDI"), Holds("GUNLUK")));
+}
+
+TEST_F(Attendance, ARefusedSaveStoresNothing) {
+    addPupils(2);
+    EXPECT_EQ(messageOf([&] { attendance.saveDailyRows(today, {{1, "GELDI"}, {2, "geldi"}}); }), "Geçersiz devam durumu: geldi");
+    show<AttendanceScreen>();
+    signIn(AppRoles::accountant);
+    click("Kaydet");
+    EXPECT_THAT(notice(), Holds("Devam kaydı tamamlanamadı: Bu işlem için müdür"));
+    EXPECT_EQ(count("student_attendance") + count("audit_logs"), 0);
+}
+
+TEST_F(Attendance, TheSearchNarrowsWhatIsMarkedButNotWhatIsSaved) {
+    const Id classId = addClass();
+    addStudent({.firstName = "Elif", .classId = classId});
+    addStudent({.firstName = "İsmail", .lastName = "Şahin", .classId = classId});
+    addStudent({.firstName = "Can", .lastName = "Öztürk", .schoolNo = ""});
+    addStudent({.firstName = "Defne", .lastName = "Koç", .classId = classId});
+    addStudent({.firstName = "Ahmet", .isActive = false});
+    attendance.saveDailyRows(today, {{1, "GELMEDI", "Veli aradı"}, {2, "GELMEDI", ""}, {4, "GEC_KALDI", "Servis gecikti"}});
+    show<AttendanceScreen>();
+    screenshot("attendance");
+    EXPECT_THAT(shownText(), Holds("1\nCan Öztürk\nNo: - • - / -"));
+    EXPECT_THAT(shownText(), Holds("4 öğrenci • 2 gelmedi"));
+
+    type(searchLabel, "ismail");
+    EXPECT_THAT(shownText(), Not(Holds("Elif")));
+    click("Görünenleri geldi yap");
+    EXPECT_THAT(shownText(), Holds("4 öğrenci • 1 gelmedi"));
+    type(searchLabel, "servis");
+    choose("Durum", "İzinli");
+    type(noteLabel, "Raporlu");
+    click("Kaydet");
+    EXPECT_EQ(notice(), "Günlük öğrenci takibi kaydedildi.");
+    EXPECT_THAT(records(), ElementsAre("1 2026-03-09 GELMEDI Veli aradı", "2 2026-03-09 GELDI -", "3 2026-03-09 GELDI -", "4 2026-03-09 IZINLI Raporlu"));
+}
+
+TEST_F(Attendance, AnotherDayDropsTheEditsAndAFailedLoadCannotBeSaved) {
+    addPupils(1);
+    show<AttendanceScreen>();
+    choose("Durum", "Gelmedi");
+    chooseNextDay();
+    click("Kaydet");
+    EXPECT_THAT(records(), ElementsAre("1 2026-03-10 GELDI -"));
+
+    show<AttendanceScreen>();
+    SessionContext::instance().clear();
+    chooseNextDay();
+    EXPECT_THAT(shownText(), Holds("Devam takibi açılamadı:\nBu işlem için aktif"));
+    EXPECT_FALSE(button("Kaydet")->isEnabled());
+}
+
+TEST_F(Attendance, EditsStayWithTheirPupilsInALongList) {
+    addPupils(2000);
+    show<AttendanceScreen>();
+    EXPECT_LT(all<AttendanceCard>().size(), 20);
+
+    button("Görünenleri geldi yap")->setFocus();
+    for (int step = 0; step < 2 * 30 - 1; ++step)
+        press(Qt::Key_Tab);
+    press(Qt::Key_Down);
+    press(Qt::Key_Tab);
+    typeKeys("Hasta");
+    QScrollBar* scrollBar = all<AttendanceList>().at(0)->verticalScrollBar();
+    scrollBar->setValue(scrollBar->maximum());
+    EXPECT_THAT(shownText(), Holds("2000\nElif Kaya 2000"));
+    typeKeys("!");
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(button("Görünenleri geldi yap")->hasFocus());
+
+    click("Kaydet");
+    EXPECT_EQ(count("student_attendance"), 2000);
+    EXPECT_THAT(records("status <> 'GELDI' OR note IS NOT NULL"), ElementsAre("30 2026-03-09 GELMEDI Hasta"));
+}
+
+} // namespace
+} // namespace merovia::test
