@@ -1,8 +1,10 @@
 #include "app/admin_sections.h"
 
 #include "features/alerts/presentation/admin_alert_screen.h"
+#include "features/attendance/presentation/attendance_screen.h"
 #include "features/auth/presentation/user_management_screen.h"
 #include "features/cards/presentation/card_order_center_screen.h"
+#include "features/handover/presentation/student_delivery_screen.h"
 #include "features/messages/presentation/teacher_message_center_screen.h"
 #include "features/notifications/presentation/notification_center_screen.h"
 #include "features/reports/presentation/report_center_screen.h"
@@ -10,6 +12,7 @@
 #include "features/school/presentation/staff_management_screen.h"
 #include "features/security/presentation/security_audit_screen.h"
 #include "features/security/presentation/security_settings_screen.h"
+#include "features/students/presentation/student_list_screen.h"
 
 namespace merovia {
 namespace {
@@ -40,6 +43,12 @@ AdminCards adminSections() {
     return {
         {"Sınıflar", "Sınıf, şube, derslik ve sınıf öğretmeni yönetimi", "meeting_room", Group::Students,
          Right::School, screen<ClassManagementScreen>},
+        {"Öğrenciler", "Öğrenci, 4 haneli PIN, ebeveyn telefonu ve özel durum kaydı", "school",
+         Group::Students, Right::School, screen<StudentListScreen>},
+        {"Öğrenci Devam Takibi", "Geldi, gelmedi, izinli, geç kaldı ve günlük not kaydı", "fact_check",
+         Group::Students, Right::School, screen<AttendanceScreen>},
+        {"Güvenli Öğrenci Teslimi", "Yetkili kişiler, teslim saati ve teslim geçmişi", "verified_user",
+         Group::Students, Right::School, screen<StudentDeliveryScreen>},
         {"Kart Satış Merkezi", "Talep, ödeme, üretim, UID, kargo ve teslim takibi", "credit_card",
          Group::Accounting, Right::School, screen<CardOrderCenterScreen>},
         {"Öğretmenler", "Öğretmen, branş, kart ve iletişim bilgileri", "co_present", Group::Staff,

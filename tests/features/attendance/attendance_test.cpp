@@ -21,9 +21,13 @@ protected:
 
     /// Each record as "pupil day status note".
     static std::vector<QString> records(const std::string& condition = "1") {
-        return database().query("SELECT * FROM student_attendance WHERE " + condition + " ORDER BY attendance_date, student_id", {}, [](const Row& row) {
-            return QStringList{row.text("student_id"), row.text("attendance_date"), row.text("status"), row.optionalText("note").value_or("-")}.join(' ');
-        });
+        return database().query(
+            "SELECT * FROM student_attendance WHERE " + condition + " ORDER BY attendance_date, student_id",
+            {}, [](const Row& row) {
+                return QStringList{row.text("student_id"), row.text("attendance_date"), row.text("status"),
+                                   row.optionalText("note").value_or("-")}
+                    .join(' ');
+            });
     }
 
     void addPupils(int number) {
@@ -52,13 +56,17 @@ TEST_F(Attendance, ALocalSaveReplacesARecordAndARemoteOneUpdatesIt) {
     attendance.saveDailyRows(today, {{id, "GELDI", " "}});
     EXPECT_THAT(records(), ElementsAre("1 2026-03-09 GELDI -"));
     EXPECT_THAT(records("id = 1"), ElementsAre());
-    EXPECT_THAT(auditTrail(), ElementsAre("GUNLUK_YOKLAMA_KAYDEDILDI|DEVAM_TAKIP|Tarih=2026-03-09; OgrenciSayisi=1|mudur",
-                                          Holds("UZAK_YOKLAMA_KAYDEDILDI"), Holds("GUNLUK")));
+    EXPECT_THAT(auditTrail(),
+                ElementsAre("GUNLUK_YOKLAMA_KAYDEDILDI|DEVAM_TAKIP|Tarih=2026-03-09; OgrenciSayisi=1|mudur",
+                            Holds("UZAK_YOKLAMA_KAYDEDILDI"), Holds("GUNLUK")));
 }
 
 TEST_F(Attendance, ARefusedSaveStoresNothing) {
     addPupils(2);
-    EXPECT_EQ(messageOf([&] { attendance.saveDailyRows(today, {{1, "GELDI"}, {2, "geldi"}}); }), "Geçersiz devam durumu: geldi");
+    EXPECT_EQ(messageOf([&] {
+                  attendance.saveDailyRows(today, {{1, "GELDI"}, {2, "geldi"}});
+              }),
+              "Geçersiz devam durumu: geldi");
     show<AttendanceScreen>();
     signIn(AppRoles::accountant);
     click("Kaydet");
@@ -73,7 +81,8 @@ TEST_F(Attendance, TheSearchNarrowsWhatIsMarkedButNotWhatIsSaved) {
     addStudent({.firstName = "Can", .lastName = "Öztürk", .schoolNo = ""});
     addStudent({.firstName = "Defne", .lastName = "Koç", .classId = classId});
     addStudent({.firstName = "Ahmet", .isActive = false});
-    attendance.saveDailyRows(today, {{1, "GELMEDI", "Veli aradı"}, {2, "GELMEDI", ""}, {4, "GEC_KALDI", "Servis gecikti"}});
+    attendance.saveDailyRows(
+        today, {{1, "GELMEDI", "Veli aradı"}, {2, "GELMEDI", ""}, {4, "GEC_KALDI", "Servis gecikti"}});
     show<AttendanceScreen>();
     screenshot("attendance");
     EXPECT_THAT(shownText(), Holds("1\nCan Öztürk\nNo: - • - / -"));
@@ -88,7 +97,8 @@ TEST_F(Attendance, TheSearchNarrowsWhatIsMarkedButNotWhatIsSaved) {
     type(noteLabel, "Raporlu");
     click("Kaydet");
     EXPECT_EQ(notice(), "Günlük öğrenci takibi kaydedildi.");
-    EXPECT_THAT(records(), ElementsAre("1 2026-03-09 GELMEDI Veli aradı", "2 2026-03-09 GELDI -", "3 2026-03-09 GELDI -", "4 2026-03-09 IZINLI Raporlu"));
+    EXPECT_THAT(records(), ElementsAre("1 2026-03-09 GELMEDI Veli aradı", "2 2026-03-09 GELDI -",
+                                       "3 2026-03-09 GELDI -", "4 2026-03-09 IZINLI Raporlu"));
 }
 
 TEST_F(Attendance, AnotherDayDropsTheEditsAndAFailedLoadCannotBeSaved) {

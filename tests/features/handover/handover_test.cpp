@@ -16,10 +16,13 @@ class Handover : public ScreenTest {
 protected:
     Handover() { signIn(); }
 
-    Id addMother(Id studentId) const { return deliveries.saveGuardian(studentId, {" Zeynep Yılmaz ", "0532 000 00 00", "Anne"}); }
+    Id addMother(Id studentId) const {
+        return deliveries.saveGuardian(studentId, {" Zeynep Yılmaz ", "0532 000 00 00", "Anne"});
+    }
 
     static void raiseAlertAbout(Id callId) {
-        AdminAlertRepository::raise({AlertTypes::unansweredCall, "Yanıtsız", unansweredCallDetails(callId)}, Clock::now());
+        AdminAlertRepository::raise({AlertTypes::unansweredCall, "Yanıtsız", unansweredCallDetails(callId)},
+                                    Clock::now());
     }
 
     FakeClock clock{"2026-03-09T23:59:00"};
@@ -32,20 +35,29 @@ TEST_F(Handover, ItClosesTheNewestActiveCallAndOnlyItsAlert) {
     raiseAlertAbout(addCall(studentId));
     deliveries.recordDelivery(studentId, addMother(studentId));
 
-    EXPECT_EQ(count("student_deliveries WHERE call_id = 2 AND delivered_by_user_id = 1 AND recipient_name_snapshot = 'Zeynep Yılmaz'"), 1);
-    EXPECT_EQ(count("calls WHERE id = 2 AND status = 'TESLIM_EDILDI' AND completed_at NOTNULL AND acknowledged_at ISNULL"), 1);
+    EXPECT_EQ(
+        count(
+            "student_deliveries WHERE call_id = 2 AND delivered_by_user_id = 1 AND recipient_name_snapshot = 'Zeynep Yılmaz'"),
+        1);
+    EXPECT_EQ(
+        count(
+            "calls WHERE id = 2 AND status = 'TESLIM_EDILDI' AND completed_at NOTNULL AND acknowledged_at ISNULL"),
+        1);
     EXPECT_EQ(count("calls WHERE id = 1 AND status = 'HAZIRLANIYOR'"), 1);
-    EXPECT_EQ(database().text("SELECT GROUP_CONCAT(details) FROM call_events"), "Öğrenci yetkili teslim kişisine teslim edildi.");
+    EXPECT_EQ(database().text("SELECT GROUP_CONCAT(details) FROM call_events"),
+              "Öğrenci yetkili teslim kişisine teslim edildi.");
     EXPECT_EQ(database().text("SELECT GROUP_CONCAT(details) FROM admin_alerts WHERE is_resolved"), "Cagri=2");
 }
 
 TEST_F(Handover, ARefusedOrFailedOneLeavesTheCallOpen) {
     const Id studentId = addStudent().id;
     addCall(studentId);
-    EXPECT_THROW(deliveries.recordDelivery(studentId, addMother(addStudent().id)), UnauthorizedRecipientError);
+    EXPECT_THROW(deliveries.recordDelivery(studentId, addMother(addStudent().id)),
+                 UnauthorizedRecipientError);
 
     const Id motherId = addMother(studentId);
-    database().executeScript("CREATE TRIGGER fault BEFORE INSERT ON student_deliveries BEGIN SELECT RAISE(ABORT, 'disk'); END");
+    database().executeScript(
+        "CREATE TRIGGER fault BEFORE INSERT ON student_deliveries BEGIN SELECT RAISE(ABORT, 'disk'); END");
     EXPECT_THROW(deliveries.recordDelivery(studentId, motherId), DatabaseError);
 
     signIn(AppRoles::accountant);
@@ -66,8 +78,9 @@ TEST_F(Handover, TodayBeginsAtMidnight) {
         deliveries.recordDelivery(studentId, motherId);
         clock.advance(1min);
     }
-    EXPECT_THAT(deliveries.dailyDeliveries(), ElementsAre(testing::Field(&Delivery::deliveredAt, "2026-03-10T00:01:00.000"),
-                                                          testing::Field(&Delivery::deliveredAt, "2026-03-10T00:00:00.000")));
+    EXPECT_THAT(deliveries.dailyDeliveries(),
+                ElementsAre(testing::Field(&Delivery::deliveredAt, "2026-03-10T00:01:00.000"),
+                            testing::Field(&Delivery::deliveredAt, "2026-03-10T00:00:00.000")));
     EXPECT_EQ(count("student_deliveries WHERE call_id IS NULL"), 3);
 }
 
@@ -77,7 +90,10 @@ TEST_F(Handover, AFamilyCallSkipsTheInactiveAndTheAlreadyCalled) {
     addStudent({.firstName = "Can", .familyCode = "Y1"});
     addStudent({.firstName = "Ece", .familyCode = "Y1"});
     EXPECT_EQ(deliveries.callFamilyTogether(inactiveId), 2);
-    EXPECT_EQ(count("calls WHERE card_uid = 'KARDES_GRUBU' AND source_device = 'YONETIM_KARDES' AND student_id > 2"), 2);
+    EXPECT_EQ(
+        count(
+            "calls WHERE card_uid = 'KARDES_GRUBU' AND source_device = 'YONETIM_KARDES' AND student_id > 2"),
+        2);
     EXPECT_EQ(count("call_events WHERE details = 'Can Yılmaz kardeşleriyle birlikte çağrıldı.'"), 1);
 
     show<StudentDeliveryScreen>();
@@ -121,7 +137,8 @@ TEST_F(Handover, TheOfficeRegistersAPersonAndHandsThePupilOver) {
 
     clickRow("Ali", "Yetkilendir");
     clickRow("Zeynep", "Yetkiyi kaldır");
-    EXPECT_EQ(database().text("SELECT GROUP_CONCAT(full_name) FROM student_guardians WHERE is_authorized"), "Ali Kara");
+    EXPECT_EQ(database().text("SELECT GROUP_CONCAT(full_name) FROM student_guardians WHERE is_authorized"),
+              "Ali Kara");
 }
 
 TEST_F(Handover, ARightThatWasJustWithdrawnIsRefusedVisibly) {

@@ -32,7 +32,9 @@ protected:
     }
 
     static void losePepper() { SecretStore::remove(StudentPinService::pepperStoreKey); }
-    static bool isRecovering() { return SystemSettings::read("student_pin_pepper_recovery_pending") == "true"; }
+    static bool isRecovering() {
+        return SystemSettings::read("student_pin_pepper_recovery_pending") == "true";
+    }
 
     FakeClock clock;
     StudentPinRepository pins;
@@ -43,7 +45,8 @@ TEST_F(StudentPins, TheStoredFormsAreTheStandardOnes) {
     const PinCredential first = StudentPinService::createCredential("0042");
     const PinCredential second = StudentPinService::createCredential("0042");
 
-    EXPECT_EQ(first.key.lookupHash(), "v2:ff316804f1ed3e15:f01f467c1a800e737a23a168e592a6dd93a1cdd6a90db4f13e89bffce48a163a");
+    EXPECT_EQ(first.key.lookupHash(),
+              "v2:ff316804f1ed3e15:f01f467c1a800e737a23a168e592a6dd93a1cdd6a90db4f13e89bffce48a163a");
     EXPECT_NE(first.verifier.hash, second.verifier.hash);
     EXPECT_TRUE(StudentPinService::verify(second.verifier, "0042"));
     EXPECT_FALSE(StudentPinService::verify(second.verifier, "0043"));
@@ -66,10 +69,12 @@ TEST_F(StudentPins, ProcessesThatFindNoPepperAgreeOnOne) {
     DatabaseService::instance().close();
     constexpr int processCount = 6;
     ASSERT_TRUE(runInProcesses(processCount, [this](int index) {
-        writeFileAtomically(path(QString::number(index)), StudentPinService::createLookupKey("1234").pepperId.toUtf8());
+        writeFileAtomically(path(QString::number(index)),
+                            StudentPinService::createLookupKey("1234").pepperId.toUtf8());
     }));
     for (int index = 0; index < processCount; ++index)
-        EXPECT_EQ(readFile(path(QString::number(index))), StudentPinService::createLookupKey("1234").pepperId);
+        EXPECT_EQ(readFile(path(QString::number(index))),
+                  StudentPinService::createLookupKey("1234").pepperId);
 }
 
 TEST_F(StudentPins, FiveFailuresLockForAMinuteAndTenForFive) {
@@ -96,8 +101,10 @@ TEST_F(StudentPins, FiveFailuresLockForAMinuteAndTenForFive) {
     }
     const PinLookupResult tenth = guess(1);
     EXPECT_EQ(tenth.lockedUntil, Clock::now() + 300s);
-    EXPECT_THAT(database().query("SELECT details FROM admin_alerts", {}, [](const Row& row) { return row.text("details"); }),
-                ElementsAre(Holds("5 hatalı PIN denemesi yapıldı. PIN girişi 1 dakika"), Holds("10 hatalı PIN denemesi yapıldı. PIN girişi 5 dakika")));
+    EXPECT_THAT(database().query("SELECT details FROM admin_alerts", {},
+                                 [](const Row& row) { return row.text("details"); }),
+                ElementsAre(Holds("5 hatalı PIN denemesi yapıldı. PIN girişi 1 dakika"),
+                            Holds("10 hatalı PIN denemesi yapıldı. PIN girişi 5 dakika")));
 }
 
 TEST_F(StudentPins, AFailureCountsForExactlyTenMinutes) {
@@ -129,7 +136,9 @@ TEST_F(StudentPins, ABareHashIsFoundProtectedAndRewritten) {
     addStudent({.pin = "1234"});
     const Id otherId = addStudent().id;
     database().execute("UPDATE student_pin_credentials SET pin_lookup_hash = SUBSTR(pin_lookup_hash, 21)");
-    EXPECT_THROW(StudentPinRepository::store(otherId, StudentPinService::createCredential("1234"), Clock::now()), PinInUseError);
+    EXPECT_THROW(
+        StudentPinRepository::store(otherId, StudentPinService::createCredential("1234"), Clock::now()),
+        PinInUseError);
 
     EXPECT_TRUE(enter("1234", withoutTrace).student);
     EXPECT_EQ(count("student_pin_credentials WHERE pin_lookup_hash LIKE 'v2:%'"), 0);
@@ -150,7 +159,10 @@ TEST_F(StudentPins, OlderPinsSurviveAPepperThatANewCredentialMade) {
     EXPECT_EQ(count("audit_logs"), 0);
     EXPECT_EQ(enter("2222").student.value().activeCardUid, "04A1");
     EXPECT_TRUE(enter("2222").student);
-    EXPECT_THAT(auditTrail(), ElementsAre("PIN_YEREL_ANAHTAR_YENILENDI|PIN|OgrenciId=2; Neden=WINDOWS_DUREVIR_DEPO_YENILENMESI|CALL_TERMINAL"));
+    EXPECT_THAT(
+        auditTrail(),
+        ElementsAre(
+            "PIN_YEREL_ANAHTAR_YENILENDI|PIN|OgrenciId=2; Neden=WINDOWS_DUREVIR_DEPO_YENILENMESI|CALL_TERMINAL"));
     EXPECT_TRUE(isRecovering());
     EXPECT_EQ(enter("1111").student.value().firstName, "Elif");
     EXPECT_FALSE(isRecovering());

@@ -24,8 +24,8 @@ protected:
 
     /// As a phone that was held upright stores it: on its side, with the maker's name and a colour profile.
     static QByteArray phonePhoto(QSize size) {
-        const QByteArray exif = "Exif" + QByteArray::fromHex("0000 4d4d002a00000008 0002 010f000200000004") + "Tel" +
-                                QByteArray::fromHex("00 011200030000000100060000 00000000");
+        const QByteArray exif = "Exif" + QByteArray::fromHex("0000 4d4d002a00000008 0002 010f000200000004") +
+                                "Tel" + QByteArray::fromHex("00 011200030000000100060000 00000000");
         return jpeg::encode(picture(size), 90, {exif, QColorSpace(QColorSpace::DisplayP3).iccProfile()});
     }
 
@@ -59,7 +59,8 @@ TEST_F(ProfilePhotos, TheLongerSideIsAtMost720WhateverTheFormat) {
 TEST_F(ProfilePhotos, APhonePhotoIsStoredUprightWithItsOtherMetadata) {
     const auto photo = StudentProfilePhotoService::store(file(phonePhoto({1200, 900})));
 
-    EXPECT_EQ(identify(photo->path(), "%wx%h %Q %[jpeg:sampling-factor] %[interlace] %[exif:Make] [%[exif:Orientation]]"),
+    EXPECT_EQ(identify(photo->path(),
+                       "%wx%h %Q %[jpeg:sampling-factor] %[interlace] %[exif:Make] [%[exif:Orientation]]"),
               "540x720 82 1x1,1x1,1x1 None Tel []");
     const QImage stored(photo->path());
     EXPECT_GT(stored.pixelColor(270, 10).red(), 240);
@@ -68,7 +69,8 @@ TEST_F(ProfilePhotos, APhonePhotoIsStoredUprightWithItsOtherMetadata) {
 }
 
 TEST_F(ProfilePhotos, APictureThatIsTurnedOnlyWhenScaledOtherwiseKeepsItsOrientationEntry) {
-    const JpegOptions options = {.maxDimension = 400, .quality = 75, .upright = JpegOptions::Upright::WhenScaled};
+    const JpegOptions options = {
+        .maxDimension = 400, .quality = 75, .upright = JpegOptions::Upright::WhenScaled};
     const QString format = "%wx%h [%[exif:Orientation]]";
     EXPECT_EQ(identify(file(reduceToJpeg(phonePhoto({400, 300}), options)->bytes), format), "400x300 [6]");
     EXPECT_EQ(identify(file(reduceToJpeg(phonePhoto({800, 600}), options)->bytes), format), "300x400 []");
@@ -78,7 +80,8 @@ TEST_F(ProfilePhotos, TransparencyBecomesWhite) {
     QImage cutOut(20, 20, QImage::Format_ARGB32);
     cutOut.fill(Qt::transparent);
     cutOut.save(path("cut-out.png"));
-    EXPECT_EQ(QImage(StudentProfilePhotoService::store(path("cut-out.png"))->path()).pixelColor(5, 5), Qt::white);
+    EXPECT_EQ(QImage(StudentProfilePhotoService::store(path("cut-out.png"))->path()).pixelColor(5, 5),
+              Qt::white);
 }
 
 TEST_F(ProfilePhotos, ARefusedFileLeavesNothingBehind) {
@@ -98,7 +101,8 @@ TEST_F(ProfilePhotos, ARefusedFileLeavesNothingBehind) {
         const QString source = file(content);
         EXPECT_EQ(messageOf([&] { StudentProfilePhotoService::store(source); }), message);
     }
-    EXPECT_EQ(messageOf([&] { StudentProfilePhotoService::store(path("yok.jpg")); }), "Seçilen fotoğraf bulunamadı.");
+    EXPECT_EQ(messageOf([&] { StudentProfilePhotoService::store(path("yok.jpg")); }),
+              "Seçilen fotoğraf bulunamadı.");
     EXPECT_TRUE(QDir(folder()).isEmpty());
     EXPECT_NO_THROW(StudentProfilePhotoService::store(file(sound.leftJustified(12'582'912))));
 }
@@ -107,7 +111,8 @@ TEST_F(ProfilePhotos, OnlyFilesDirectlyInTheFolderAreEverDeleted) {
     ensureFolder(folder() + "/old");
     ApplicationPaths::photosFolder("calls");
     const std::pair<const char*, bool> cases[] = {
-        {"/a.jpg", true}, {"/old/../b.jpg", true}, {"/old/c.jpg", false}, {"/../d.jpg", false}, {"/../calls/e.jpg", false},
+        {"/a.jpg", true},     {"/old/../b.jpg", true},    {"/old/c.jpg", false},
+        {"/../d.jpg", false}, {"/../calls/e.jpg", false},
     };
     for (const auto& [name, isDeleted] : cases) {
         writeFileAtomically(folder() + name, "jpeg");

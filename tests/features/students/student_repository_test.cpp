@@ -54,13 +54,18 @@ TEST_F(Students, APupilIsBornWithPinOrderNotificationAndAuditRecord) {
     EXPECT_EQ(stored.cardOrderStatus, "TALEP_OLUSTU");
     EXPECT_EQ(holderOf("0042"), id);
     EXPECT_EQ(count("notification_outbox WHERE entity_id = (SELECT id FROM card_orders)"), 1);
-    EXPECT_THAT(auditTrail(), ElementsAre("OGRENCI_VE_KART_TALEBI_EKLENDI|OGRENCI|Ogrenci=1; Siparis=KRT-20260309-140500-1; PIN=DUREVIR_HASH; Renk=PURPLE|mudur"));
+    EXPECT_THAT(
+        auditTrail(),
+        ElementsAre(
+            "OGRENCI_VE_KART_TALEBI_EKLENDI|OGRENCI|Ogrenci=1; Siparis=KRT-20260309-140500-1; PIN=DUREVIR_HASH; Renk=PURPLE|mudur"));
 }
 
 TEST_F(Students, AFailureOfAnyWriteLeavesNoneOfTheOthers) {
-    const std::vector<std::string> tables = {"students", "student_pin_credentials", "card_orders", "notification_outbox", "audit_logs"};
+    const std::vector<std::string> tables = {"students", "student_pin_credentials", "card_orders",
+                                             "notification_outbox", "audit_logs"};
     for (const std::string& broken : tables) {
-        database().executeScript("CREATE TRIGGER fault BEFORE INSERT ON " + broken + " BEGIN SELECT RAISE(ABORT, 'disk'); END");
+        database().executeScript("CREATE TRIGGER fault BEFORE INSERT ON " + broken +
+                                 " BEGIN SELECT RAISE(ABORT, 'disk'); END");
         EXPECT_THROW(enrol("412", "1234"), DatabaseError) << broken;
         database().executeScript("DROP TRIGGER fault");
         for (const std::string& table : tables)
@@ -73,7 +78,8 @@ TEST_F(Students, AnUpdateKeepsOrReplacesItsOwnPinButNeverAnothers) {
     Student student = addStudent({.firstName = "Can", .pin = "2222"});
 
     student.firstName = "Caner";
-    EXPECT_THROW(students.updateWithOptionalPin(student, StudentPinService::createCredential("1111")), PinInUseError);
+    EXPECT_THROW(students.updateWithOptionalPin(student, StudentPinService::createCredential("1111")),
+                 PinInUseError);
     EXPECT_THROW(enrol("999", "1111"), PinInUseError);
     EXPECT_EQ(count("students WHERE first_name = 'Caner' OR school_no = '999'"), 0);
     EXPECT_EQ(holderOf("1111"), other.id);
@@ -83,7 +89,9 @@ TEST_F(Students, AnUpdateKeepsOrReplacesItsOwnPinButNeverAnothers) {
     students.updateWithOptionalPin(student, StudentPinService::createCredential("3333"));
     EXPECT_EQ(holderOf("2222"), 0);
     EXPECT_EQ(holderOf("3333"), student.id);
-    EXPECT_THAT(auditTrail(), ElementsAre("OGRENCI_GUNCELLENDI|OGRENCI|Ogrenci=2; PIN_Degisti=false; Renk=NONE|mudur", Holds("PIN_Degisti=true")));
+    EXPECT_THAT(auditTrail(),
+                ElementsAre("OGRENCI_GUNCELLENDI|OGRENCI|Ogrenci=2; PIN_Degisti=false; Renk=NONE|mudur",
+                            Holds("PIN_Degisti=true")));
 
     student.id = 77;
     EXPECT_EQ(messageOf([&] { students.updateWithOptionalPin(student, {}); }), "Öğrenci güncellenemedi.");
@@ -96,7 +104,9 @@ TEST_F(Students, AScopedUpdateLeavesTheRestOfTheRowAlone) {
     const auto stateAfter = [&](StudentScope scope) {
         EXPECT_TRUE(StudentRegistry::update(sent, scope));
         const Student stored = students.getAll().at(0);
-        return QStringList{stored.firstName, stored.siblingGroup.value_or("-"), boolText(stored.isActive), stored.photoPath.value_or("-")}.join(' ');
+        return QStringList{stored.firstName, stored.siblingGroup.value_or("-"), boolText(stored.isActive),
+                           stored.photoPath.value_or("-")}
+            .join(' ');
     };
     EXPECT_EQ(stateAfter(StudentScope::Basics), "Ece A1 true elif.jpg");
     EXPECT_EQ(stateAfter(StudentScope::Profile), "Ece - true elif.jpg");
@@ -128,7 +138,8 @@ TEST_F(Students, DeactivatingDeletesCallPhotosOnlyWhereAskedFor) {
 
     students.setActive(id, false);
     EXPECT_FALSE(QFile::exists(photo));
-    EXPECT_EQ(auditTrail().last(), "PASIF_OGRENCI_FOTOGRAFLARI_TEMIZLENDI|FOTOGRAF|Ogrenci=1; Silinen=1|mudur");
+    EXPECT_EQ(auditTrail().last(),
+              "PASIF_OGRENCI_FOTOGRAFLARI_TEMIZLENDI|FOTOGRAF|Ogrenci=1; Silinen=1|mudur");
     EXPECT_EQ(messageOf([&] { students.setActive(9, true); }), "Öğrenci durumu güncellenemedi.");
 }
 
@@ -136,21 +147,25 @@ TEST_F(Students, OnlyAPupilWithoutAHistoryCanBeDeleted) {
     const Id id = enrol("412", "1234");
     const std::pair<const char*, const char*> histories[] = {
         {"UPDATE card_orders SET payment_status = 'ODENDI'", "ilerlemiş kart siparişi var"},
-        {"INSERT INTO calls (student_id, card_uid, target_unit, created_at) VALUES (1, 'A', 'A', 't')", "ilerlemiş kart siparişi var"},
-        {"INSERT INTO student_deliveries (student_id, recipient_name_snapshot, delivered_at) VALUES (1, 'A', 't')", "geçmiş kayıtları var"},
+        {"INSERT INTO calls (student_id, card_uid, target_unit, created_at) VALUES (1, 'A', 'A', 't')",
+         "ilerlemiş kart siparişi var"},
+        {"INSERT INTO student_deliveries (student_id, recipient_name_snapshot, delivered_at) VALUES (1, 'A', 't')",
+         "geçmiş kayıtları var"},
     };
     for (const auto& [history, refusal] : histories) {
         database().execute(history);
         EXPECT_THAT(messageOf<StateError>([&] { students.deletePermanently(id); }), Holds(refusal));
         EXPECT_EQ(count("notification_outbox"), 1);
-        database().executeScript("UPDATE card_orders SET payment_status = 'BEKLIYOR'; DELETE FROM calls; DELETE FROM student_deliveries");
+        database().executeScript(
+            "UPDATE card_orders SET payment_status = 'BEKLIYOR'; DELETE FROM calls; DELETE FROM student_deliveries");
     }
 
     students.deletePermanently(id);
     for (const char* table : {"students", "student_pin_credentials", "card_orders", "notification_outbox"})
         EXPECT_EQ(count(table), 0) << table;
     EXPECT_EQ(auditTrail().last(), "OGRENCI_KALICI_SILINDI|OGRENCI|Ogrenci=1|mudur");
-    EXPECT_EQ(messageOf([&] { students.deletePermanently(id); }), "Öğrenci silinemedi veya kayıt bulunamadı.");
+    EXPECT_EQ(messageOf([&] { students.deletePermanently(id); }),
+              "Öğrenci silinemedi veya kayıt bulunamadı.");
 }
 
 TEST_F(Students, EveryOperationNeedsTheSchoolRight) {
@@ -167,7 +182,9 @@ TEST_F(Students, EveryOperationNeedsTheSchoolRight) {
 
 TEST_F(Students, ACardFindsItsPupilWhileBothAreActive) {
     const Id id = addStudent({.cardUid = "04A1B2C3"}).id;
-    const auto isFound = [](const QString& typed) { return CardRepository().findActiveStudentByCardUid(typed).has_value(); };
+    const auto isFound = [](const QString& typed) {
+        return CardRepository().findActiveStudentByCardUid(typed).has_value();
+    };
     EXPECT_TRUE(isFound(" 04 a1 b2 C3\n"));
     EXPECT_FALSE(isFound("04A1\tB2C3"));
     students.setActive(id, false);

@@ -52,8 +52,10 @@ protected:
     }
 
     static void setUpVendor() {
-        SchoolOrderProfileRepository::save({"Atatürk İlkokulu", "Ayşe Yıldırım", "okul@example.org", "05320000000"});
-        writeFileAtomically(ApplicationPaths::configFolder() + "/card_vendor.json", R"({"whatsapp_number": "05320000001"})");
+        SchoolOrderProfileRepository::save(
+            {"Atatürk İlkokulu", "Ayşe Yıldırım", "okul@example.org", "05320000000"});
+        writeFileAtomically(ApplicationPaths::configFolder() + "/card_vendor.json",
+                            R"({"whatsapp_number": "05320000001"})");
     }
 
     static QStringList portraits() {
@@ -71,17 +73,30 @@ protected:
 };
 
 TEST_F(StudentScreens, TheListDescribesAndFindsPupils) {
-    addStudent({.firstName = "Ahmet", .lastName = "Demir", .schoolNo = "", .guardianName = {}, .guardianPhone = {}, .isActive = false});
+    addStudent({.firstName = "Ahmet",
+                .lastName = "Demir",
+                .schoolNo = "",
+                .guardianName = {},
+                .guardianPhone = {},
+                .isActive = false});
     addStudent({.classId = classId, .pin = "1234", .cardUid = "04A1"});
-    addStudent({.firstName = "ismail", .lastName = "Şahin", .classId = classId, .specialStatusColor = "RED",
-                .specialStatusNote = "Yalnız annesine teslim edilir.", .guardianName = "Hülya Şahin", .guardianPhone = "+905417654321"});
+    addStudent({.firstName = "ismail",
+                .lastName = "Şahin",
+                .classId = classId,
+                .specialStatusColor = "RED",
+                .specialStatusNote = "Yalnız annesine teslim edilir.",
+                .guardianName = "Hülya Şahin",
+                .guardianPhone = "+905417654321"});
     addStudent({.firstName = "Defne", .lastName = "Koç", .classId = classId, .specialStatusColor = "YELLOW"});
     show<StudentListScreen>();
     screenshot("students-list");
-    EXPECT_THAT(rows(), ElementsAre(Holds("Sarı: Açıklama yok"),
-                                    "Elif Yılmaz\nNo: 102 • 3 / A • PIN hazır • Kart aktif\nVeli: Zeynep Yılmaz • Telefon: +905320000000",
-                                    Holds("Kırmızı: Yalnız annesine"),
-                                    "Ahmet Demir\nPasif\nNo: - • Sınıf bilgisi yok • PIN eksik • Kart: Talep bekliyor"));
+    EXPECT_THAT(
+        rows(),
+        ElementsAre(
+            Holds("Sarı: Açıklama yok"),
+            "Elif Yılmaz\nNo: 102 • 3 / A • PIN hazır • Kart aktif\nVeli: Zeynep Yılmaz • Telefon: +905320000000",
+            Holds("Kırmızı: Yalnız annesine"),
+            "Ahmet Demir\nPasif\nNo: - • Sınıf bilgisi yok • PIN eksik • Kart: Talep bekliyor"));
 
     for (const QString text : {"İSMAİL", "7654", "annesine"}) {
         type("Öğrenci ara", text);
@@ -130,7 +145,10 @@ TEST_F(StudentScreens, ANewPupilIsStoredAndTheOrderConfirmedAsSent) {
     EXPECT_THAT(browser.waitForCalls().at(0).arguments, ElementsAre(Holds("https://wa.me/905320000001")));
     screenshot("students-order-sent");
     click("Gönderildi");
-    EXPECT_THAT(rows(), ElementsAre("İrem Su Işık\nNo: 412 • 3 / A • PIN hazır • Kart: Talep bekliyor\nVeli: Gül Işık • Telefon: +905321234567"));
+    EXPECT_THAT(
+        rows(),
+        ElementsAre(
+            "İrem Su Işık\nNo: 412 • 3 / A • PIN hazır • Kart: Talep bekliyor\nVeli: Gül Işık • Telefon: +905321234567"));
     EXPECT_TRUE(StudentPinRepository().findActiveStudentByPin(pin).student);
     EXPECT_THAT(portraits(), ElementsAre(stored().photoPath));
     EXPECT_EQ(count("card_order_events WHERE event_type = 'SIPARIS_GONDERILDI_ONAYI'"), 1);
@@ -156,9 +174,11 @@ TEST_F(StudentScreens, FailuresAfterTheSaveNeitherDenyItNorCostThePhoto) {
     choosePhoto("Fotoğraf seç");
     click("Kaydet");
 
-    EXPECT_THAT(shownText(), AllOf(Holds("Öğrenci kaydedildi"), Holds("offline_sync_outbox"), Not(Holds("kaydedilemedi"))));
+    EXPECT_THAT(shownText(), AllOf(Holds("Öğrenci kaydedildi"), Holds("offline_sync_outbox"),
+                                   Not(Holds("kaydedilemedi"))));
     click("Tamam");
-    EXPECT_THAT(shownText(), AllOf(Holds("WhatsApp gönderim adımı tamamlanamadı"), Holds("card_vendor.json")));
+    EXPECT_THAT(shownText(),
+                AllOf(Holds("WhatsApp gönderim adımı tamamlanamadı"), Holds("card_vendor.json")));
     screenshot("students-dispatch-failure");
     press(Qt::Key_Escape);
     EXPECT_EQ(rows().size(), 1);
@@ -173,10 +193,8 @@ TEST_F(StudentScreens, EveryFieldRuleStopsTheSave) {
     click("Kaydet");
     screenshot("students-form-errors");
     const std::pair<const char*, const char*> errors[] = {
-        {"Okul numarası", "Okul numarası zorunludur."},
-        {"Adı", "Bu alan zorunludur."},
-        {classLabel, "Öğrencinin sınıfını seçin."},
-        {phoneLabel, "Telefon numarasını 5XXXXXXXXX"},
+        {"Okul numarası", "Okul numarası zorunludur."},    {"Adı", "Bu alan zorunludur."},
+        {classLabel, "Öğrencinin sınıfını seçin."},        {phoneLabel, "Telefon numarasını 5XXXXXXXXX"},
         {noteLabel, "Seçilen rengin anlamını açıklayın."},
     };
     for (const auto& [label, message] : errors)
@@ -221,7 +239,8 @@ TEST_F(StudentScreens, ATakenNumberOrPinKeepsTheFormAsItWasTyped) {
     addStudent({.schoolNo = "412", .pin = pin});
     click("Kaydet");
     screenshot("students-save-error");
-    EXPECT_THAT(shownText(), AllOf(Holds("Öğrenci kaydedilemedi"), Holds("Bu okul numarası başka bir öğrenci")));
+    EXPECT_THAT(shownText(),
+                AllOf(Holds("Öğrenci kaydedilemedi"), Holds("Bu okul numarası başka bir öğrenci")));
     click("Log yolunu kopyala");
     EXPECT_THAT(QApplication::clipboard()->text(), Holds("uygulama_"));
     click("Tamam");
@@ -236,7 +255,8 @@ TEST_F(StudentScreens, ATakenNumberOrPinKeepsTheFormAsItWasTyped) {
     click("Kaydet");
     EXPECT_THAT(shownText(), Holds("Öğrenci kaydetme yetkisi bulunamadı."));
     EXPECT_EQ(count("students"), 1);
-    EXPECT_THAT(errorLog(), AllOf(Holds("Mod=YENI; SinifId=1; VeliBilgisi=true; OkulNoUzunluk=3"), Not(Holds("İrem"))));
+    EXPECT_THAT(errorLog(),
+                AllOf(Holds("Mod=YENI; SinifId=1; VeliBilgisi=true; OkulNoUzunluk=3"), Not(Holds("İrem"))));
 }
 
 TEST_F(StudentScreens, EditingFindsAnOldClassAndKeepsThePinUnlessRenewed) {
