@@ -4,6 +4,7 @@
 #include "support/stand_in.h"
 
 #include <QClipboard>
+#include <QTest>
 
 namespace merovia::test {
 namespace {
@@ -125,6 +126,8 @@ TEST_F(CardOrderCenter, AReplacementStaysInTheListWhenItCannotBeSent) {
     typeKeys("yok\n");
     EXPECT_EQ(field("Öğrenci")->error(), "Listeden bir öğrenci seçin.");
     type("Öğrenci", "zey");
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
+    EXPECT_THAT(shownText(), Holds("Zeynep Işık • No: 102 • 5/B"));
     choose("Sipariş türü", "Hasarlı kart yenileme");
     type("Satış fiyatı", "150");
     screenshot("card-replacement");
