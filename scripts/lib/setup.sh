@@ -41,6 +41,14 @@ install_packages() {
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# The tests of the web pages drive Chromium from Node. One that did not come from Debian serves as well, and
+# Debian's npm would conflict with it.
+install_browser_driver() {
+    command -v node >/dev/null || install_packages nodejs
+    command -v npm >/dev/null || install_packages npm
+    (cd "$root/tests/browser" && npm ci --include=dev --ignore-scripts --no-audit --no-fund --loglevel=error)
+}
+
 # build PRESET TESTS [TARGET...], where TESTS is ON or OFF
 build() {
     local preset=$1 tests=$2

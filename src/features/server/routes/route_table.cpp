@@ -44,15 +44,16 @@ constexpr Right school = {managesSchool, "Bu işlem için müdür veya yönetici
 constexpr Right management = {managesSchool, "Yönetim yetkisi gerekiyor."};
 constexpr Right reports = {viewsReports, "Bu işlem için yetkiniz yok."};
 
-Handler asset(const char* name, const char* type) {
-    return [name, type](const ApiRequest&) {
-        return ServerResponse{.contentType = QByteArray(type) + "; charset=utf-8",
-                              .body = readFile(QString(":/features/server/assets/") + name)};
-    };
-}
-
 Handler always(const ServerResponse& response) {
     return [response](const ApiRequest&) { return response; };
+}
+
+/// Sends these embedded files as one text.
+Handler assets(const QByteArray& type, const QStringList& names) {
+    QByteArray text;
+    for (const QString& name : names)
+        text += readFile(":/features/server/assets/" + name);
+    return always({.contentType = type + "; charset=utf-8", .body = text});
 }
 
 } // namespace
@@ -60,12 +61,13 @@ Handler always(const ServerResponse& response) {
 std::span<const Route> routeTable() {
     using enum Tells;
     static const Route table[] = {
-        {"GET", "/", everyone, asset("portal.html", "text/html")},
-        {"GET", "/ogretmen", everyone, asset("teacher.html", "text/html")},
-        {"GET", "/ogretmen/", everyone, asset("teacher.html", "text/html")},
-        {"GET", "/app.js", everyone, asset("portal.js", "application/javascript")},
-        {"GET", "/style.css", everyone, asset("style.css", "text/css")},
-        {"GET", "/ogretmen.js", everyone, asset("teacher.js", "application/javascript")},
+        {"GET", "/", everyone, assets("text/html", {"portal.html"})},
+        {"GET", "/ogretmen", everyone, assets("text/html", {"teacher.html"})},
+        {"GET", "/ogretmen/", everyone, assets("text/html", {"teacher.html"})},
+        {"GET", "/app.js", everyone, assets("application/javascript", {"common.js", "portal.js"})},
+        {"GET", "/style.css", everyone, assets("text/css", {"style.css"})},
+        {"GET", "/ogretmen.js", everyone,
+         assets("application/javascript", {"common.js", "sound.js", "teacher.js"})},
         {"GET", "/api/health", everyone, always(ServerResponse::json(serverHealth()))},
 
         {"POST", "/api/login", everyone, login},
