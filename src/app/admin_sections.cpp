@@ -4,6 +4,7 @@
 #include "features/attendance/presentation/attendance_screen.h"
 #include "features/auth/presentation/user_management_screen.h"
 #include "features/cards/presentation/card_order_center_screen.h"
+#include "features/finance/presentation/finance_screen.h"
 #include "features/handover/presentation/student_delivery_screen.h"
 #include "features/messages/presentation/teacher_message_center_screen.h"
 #include "features/notifications/presentation/notification_center_screen.h"
@@ -57,6 +58,8 @@ AdminCards adminSections() {
          otherStaffScreen},
         {"Rapor ve Listeler", "Sınıf öğrenci listesi ve Excel uyumlu dışa aktarma", "summarize",
          Group::Reports, Right::Reports, screen<ReportCenterScreen>},
+        {"Ödeme Merkezi", "Borç, tahsilat, indirim ve makbuz takibi", "account_balance_wallet",
+         Group::Accounting, Right::Finance, screen<FinanceScreen>},
         {"Öğretmen Mesajları", "Normal, önemli ve acil mesaj; okundu ve geri çekme takibi", "chat",
          Group::CallsAndMessages, Right::System, screen<TeacherMessageCenterScreen>},
         {"İdare Uyarıları", "Hatalı PIN ve sistem uyarılarını çözüm durumuyla izle", "warning_amber",

@@ -58,6 +58,7 @@ CardRowLayout::CardRowLayout(const CardRow& row, int width) : row_(row) {
         buttons_.emplace_back(buttonsWidth, 0, row.button(index).face().width(buttonHeight), buttonHeight);
         buttonsWidth += buttons_.back().width() + theme::smallGap;
     }
+    buttonsWidth = std::max(buttonsWidth, row.iconButtonPlaces * (buttonHeight + theme::smallGap));
     const int figureWidth = row.trailing.isEmpty() ? 0 : trailingWidth;
     const bool buttonsGoBelow =
         buttons_.size() > 1 && right - buttonsWidth - figureWidth - textsLeft < narrowestTexts;
@@ -151,8 +152,9 @@ void CardRowLayout::paintTexts(QPainter& painter) const {
         chipsWidth += chip.size().width() + theme::smallGap;
     const int titleRoom = std::max(line.width() - chipsWidth, line.width() / 2);
     const int titleWidth = std::min(QFontMetrics(titleFont()).horizontalAdvance(row_.title), titleRoom);
-    paintLine(painter, QRect(line.topLeft(), QSize(titleWidth, titleHeight)), row_.title, titleFont(),
-              theme::ink);
+    QFont font = titleFont();
+    font.setStrikeOut(row_.isTitleStruckOut);
+    paintLine(painter, QRect(line.topLeft(), QSize(titleWidth, titleHeight)), row_.title, font, theme::ink);
 
     int chipLeft = line.x() + titleWidth + theme::smallGap + 2;
     for (const ChipContent& chip : row_.chips) {

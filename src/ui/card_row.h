@@ -26,6 +26,7 @@ struct CardRow {
     int stripeWidth = 0; ///< of a stripe in that colour along the left edge
 
     QString title;
+    bool isTitleStruckOut = false;
     std::vector<ChipContent> chips; ///< after the title
     QStringList lines;              ///< below it, each cut with an ellipsis
     QString body; ///< below those, wrapped. It is measured, so leave it out of very long lists
@@ -33,6 +34,7 @@ struct CardRow {
     QString trailing; ///< a bold figure at the right
     QColor trailingColor = theme::ink;
     std::vector<RowAction> actions;
+    int iconButtonPlaces = 0; ///< kept free even by a row with fewer, so that the figures line up
     QString menuTooltip;
     std::vector<MenuEntry> menu;
 

@@ -198,8 +198,9 @@ void inform(QWidget* owner, const QString& title, const QString& message, const 
     dialog->open();
 }
 
-void pickDate(QWidget* owner, QDate initial, const DateRange& range, std::function<void(QDate)> onPicked) {
-    auto* dialog = new Dialog(owner, "Tarih seçin", 420);
+void pickDate(QWidget* owner, QDate initial, const DateRange& range, std::function<void(QDate)> onPicked,
+              const QString& title) {
+    auto* dialog = new Dialog(owner, title, 420);
     QCalendarWidget* days = calendar(initial, range);
     dialog->setContent({days});
     dialog->addCancelButton();

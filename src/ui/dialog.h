@@ -93,6 +93,7 @@ struct DateRange {
     QDate last = QDate(2100, 12, 31);
 };
 
-void pickDate(QWidget* owner, QDate initial, const DateRange& range, std::function<void(QDate)> onPicked);
+void pickDate(QWidget* owner, QDate initial, const DateRange& range, std::function<void(QDate)> onPicked,
+              const QString& title = "Tarih seçin");
 
 } // namespace merovia::ui

@@ -2,6 +2,7 @@
 
 #include "base/files.h"
 #include "ui/focus.h"
+#include "ui/lookup_field.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -105,6 +106,16 @@ void ScreenTest::press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
 }
 
 void ScreenTest::choose(const QString& label, const QString& entry) {
+    if (dynamic_cast<ui::LookupField*>(field(label))) {
+        type(label, entry);
+        QWidget* matches = QApplication::activePopupWidget();
+        if (!matches)
+            notFound("entry " + entry + " of " + label);
+        QTest::keyClick(matches, Qt::Key_Down);
+        QTest::keyClick(matches, Qt::Key_Return);
+        window_.activateWindow();
+        return settle();
+    }
     auto* choice = qobject_cast<QComboBox*>(field(label)->editor());
     const int index = choice && choice->isEnabled() ? choice->findText(entry) : -1;
     if (index < 0)

@@ -5,10 +5,21 @@
 #include <QUrl>
 
 namespace merovia {
+namespace {
+
+QString queryValue(const QString& text) {
+    return QUrl::toPercentEncoding(text, " ").replace(' ', '+');
+}
+
+} // namespace
 
 QString whatsAppLink(const QString& phone, const QString& message) {
-    return "https://wa.me/" + TurkishPhoneNormalizer::whatsappDigits(phone) +
-           "?text=" + QUrl::toPercentEncoding(message, " ").replace(' ', '+');
+    return "https://wa.me/" + TurkishPhoneNormalizer::whatsappDigits(phone) + "?text=" + queryValue(message);
+}
+
+QString whatsAppWebLink(const QString& phone, const QString& message) {
+    return "https://web.whatsapp.com/send?phone=" + TurkishPhoneNormalizer::whatsappDigits(phone) +
+           "&text=" + queryValue(message);
 }
 
 QString mailtoLink(const QString& address, const QString& subject, const QString& body) {

@@ -69,6 +69,10 @@ PeriodPayment PeriodPayment::fromRow(const Row& row) {
     return {FinancePayment::fromRow(row), PupilLabel::fromRow(row)};
 }
 
+QString groupedMoney(Cents cents) {
+    return money(cents, MoneyStyle::Grouped);
+}
+
 QString orDash(const OptionalText& text) {
     return nullIfBlank(text).value_or("-");
 }

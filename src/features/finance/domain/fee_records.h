@@ -89,6 +89,9 @@ struct PeriodPayment {
     static PeriodPayment fromRow(const Row& row);
 };
 
+/// "1.250,75 TL", as the payment centre shows every amount.
+QString groupedMoney(Cents cents);
+
 /// The trimmed text, or a dash for a blank one.
 QString orDash(const OptionalText& text);
 

@@ -1,0 +1,43 @@
+#include "features/finance/presentation/payment_form.h"
+
+#include "core/format/person_name.h"
+#include "ui/kit.h"
+
+namespace merovia {
+
+using namespace ui;
+
+PaymentForm::PaymentForm(const QString& payerName, std::function<void(NewPayment)> onAdd) {
+    amount_ = moneyField({.label = "Alınan ödeme"});
+    payer_ =
+        new TextField({.label = "Ödemeyi yapan veli / kişi", .value = payerName, .filter = capitalizeWords});
+    method_ = new ChoiceField(
+        {.label = "Ödeme yöntemi",
+         .choices = {{"NAKIT", "Nakit"}, {"BANKA", "Banka / Havale"}, {"KART", "Banka Kartı"}},
+         .value = "NAKIT"});
+    receiptNo_ = new TextField({.label = "Makbuz numarası", .hint = "Boşsa otomatik verilir"});
+    note_ = new TextField({.label = "Ödeme açıklaması"});
+    addButton_ = filledButton("Ödeme Ekle", "add_card", [this, onAdd = std::move(onAdd)] {
+        if (validateFields(this) && payment().amountCents > 0)
+            onAdd(payment());
+    });
+    setLayout(column(
+        {evenRow({amount_, payer_}), method_, evenRow({receiptNo_, note_}), row({stretch(), addButton_})}));
+}
+
+void PaymentForm::clear() {
+    for (TextField* field : {amount_, receiptNo_, note_})
+        field->setValue({});
+}
+
+NewPayment PaymentForm::payment() const {
+    return {
+        .amountCents = parseMoney(amount_->value()),
+        .paymentMethod = method_->value(),
+        .receiptNo = receiptNo_->value(),
+        .payerName = payer_->value(),
+        .note = note_->value(),
+    };
+}
+
+} // namespace merovia
