@@ -14,6 +14,7 @@
 #include "features/security/presentation/security_audit_screen.h"
 #include "features/security/presentation/security_settings_screen.h"
 #include "features/students/presentation/student_list_screen.h"
+#include "features/sync/presentation/offline_sync_screen.h"
 
 namespace merovia {
 namespace {
@@ -42,6 +43,8 @@ AdminCards adminSections() {
     using Group = AdminGroup;
     using Right = AdminRight;
     return {
+        {"Çevrimdışı Veri Eşleştirme", "Bekleyen öğrenci ve veli kayıtlarını çağrı bilgisayarına aktar",
+         "cloud_sync", Group::Students, Right::OfflineSync, screen<OfflineSyncScreen>},
         {"Sınıflar", "Sınıf, şube, derslik ve sınıf öğretmeni yönetimi", "meeting_room", Group::Students,
          Right::School, screen<ClassManagementScreen>},
         {"Öğrenciler", "Öğrenci, 4 haneli PIN, ebeveyn telefonu ve özel durum kaydı", "school",

@@ -2,6 +2,7 @@
 
 #include "app/management_screens.h"
 #include "app/startup_failure_screen.h"
+#include "features/remote/presentation/remote_mobile_screen.h"
 #include "ui/window_controls.h"
 
 namespace merovia {
@@ -14,6 +15,9 @@ void showHomeScreen(ui::PageStack* screens, const AppLaunchMode& mode, const Sta
     screens->replaceAll([&]() -> QWidget* {
         if (outcome.startupError)
             return new StartupFailureScreen(*outcome.startupError, outcome.startupLogPath);
+        if (mode.isClient())
+            return new RemoteMobileScreen(mode.teacherModule ? ClientMode::TeacherModule
+                                                             : ClientMode::RemoteManagement);
 
         auto* page = new ui::Page(mode.title());
         page->showLogo();

@@ -11,6 +11,7 @@
 #include "features/finance/data/finance_repository.h"
 #include "features/outbox/data/offline_sync_queue_service.h"
 #include "features/security/data/security_settings_repository.h"
+#include "features/sync/services/background_sync.h"
 #include "ui/kit.h"
 #include "ui/window_controls.h"
 
@@ -48,6 +49,7 @@ AdminCenterScreen::AdminCenterScreen(AppUser user, AdminCards cards, ClosedHandl
     showDashboard();
     if (AppRoles::canManageSystem(user_.role))
         UnansweredMessageCheck::start(this);
+    startBackgroundSync(this);
 }
 
 void AdminCenterScreen::addTitleActions() {

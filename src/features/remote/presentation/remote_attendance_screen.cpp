@@ -1,0 +1,52 @@
+#include "features/remote/presentation/remote_attendance_screen.h"
+
+#include "base/clock.h"
+#include "ui/kit.h"
+
+namespace merovia {
+
+using namespace ui;
+
+RemoteAttendanceScreen::RemoteAttendanceScreen(const ServerLink& link)
+    : Page("Öğrenci Devam Takibi"),
+      client_(link),
+      list_(new AttendanceList(AttendanceNotes::Hidden)),
+      loadView_(new LoadView(list_, "Devam takibi açılamadı:\n")),
+      dayButton_(outlinedButton({}, "calendar_month", [this] { pickDay(); })),
+      allPresentButton_(tonalButton("Tümünü geldi yap", "done_all", [this] { list_->markShownAsPresent(); })),
+      saveButton_(textButton("Kaydet", "save", [this] { save(); })) {
+    addTitleAction(saveButton_);
+    setBody(column({card({row({dayButton_, stretch(), allPresentButton_})}), grow(loadView_)}));
+    load(Clock::today());
+}
+
+void RemoteAttendanceScreen::load(QDate day) {
+    day_ = day;
+    dayButton_->setText(isoDate(day));
+    setLoaded(false);
+    loadView_->load([client = client_, day] { return client.attendance(day); },
+                    [this](std::vector<DailyAttendanceRow> rows) {
+                        list_->setRows(std::move(rows));
+                        setLoaded(true);
+                    });
+}
+
+/// Until a day's load has succeeded, the marks in the list are those of another day.
+void RemoteAttendanceScreen::setLoaded(bool isLoaded) {
+    saveButton_->setEnabled(isLoaded);
+    allPresentButton_->setEnabled(isLoaded);
+}
+
+void RemoteAttendanceScreen::pickDay() {
+    pickDate(this, day_, {QDate(2020, 1, 1), Clock::today().addDays(366)}, [this](QDate day) { load(day); });
+}
+
+void RemoteAttendanceScreen::save() {
+    Task(this)
+        .busy(saveButton_)
+        .failurePrefix("Kayıt tamamlanamadı: ")
+        .run([client = client_, day = day_, marks = list_->marks()] { client.saveAttendance(day, marks); },
+             [this] { showSuccess(this, "Öğrenci devam kayıtları kaydedildi."); });
+}
+
+} // namespace merovia

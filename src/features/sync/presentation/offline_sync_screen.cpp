@@ -1,0 +1,94 @@
+#include "features/sync/presentation/offline_sync_screen.h"
+
+#include "features/outbox/data/offline_sync_queue_service.h"
+#include "features/sync/services/offline_sync_service.h"
+#include "ui/kit.h"
+
+namespace merovia {
+
+using namespace ui;
+
+struct OfflineSyncScreen::Standing {
+    qint64 pending = 0;
+    qint64 conflicts = 0;
+    qint64 errors = 0;
+    QString username;
+};
+
+OfflineSyncScreen::OfflineSyncScreen()
+    : Page("Çevrimdışı Veri Eşleştirme"),
+      cloud_(iconBadge("cloud_queue", theme::muted, 56)),
+      headline_(text({}, TextStyle::Heading)),
+      status_(text("Çağrı bilgisayarı kapalıyken kayıt yapabilirsiniz.", TextStyle::Muted)),
+      warning_(new Banner) {
+    const auto submit = [this] { syncButton_->click(); };
+    username_ = new TextField(
+        {.label = "Çağrı bilgisayarı yönetici kullanıcı adı", .icon = "person", .onSubmit = submit});
+    password_ = new TextField({.label = "Çağrı bilgisayarı yönetici şifresi",
+                               .icon = "lock",
+                               .secrecy = Secrecy::Hidden,
+                               .onSubmit = submit});
+    syncButton_ = filledButton("Şimdi Eşleştir", "sync", [this] { synchronize(); });
+    syncButton_->setEnabled(false);
+
+    setScrollingBody({
+        card({row({cloud_, grow(column({headline_, status_}, 2))}, theme::cardPadding)}),
+        warning_,
+        card({evenRow({username_, password_}), aligned(syncButton_, Qt::AlignRight)}),
+        new Banner(
+            "Şifre Windows güvenli deposunda saklanır. Canlı çağrı ve öğretmen bildirimleri yalnız çağrı bilgisayarı çevrimiçiyken kullanılabilir."),
+    });
+    load();
+}
+
+void OfflineSyncScreen::load() {
+    const auto read = [] {
+        return Standing{
+            .pending = OfflineSyncQueueService::pendingCount(),
+            .conflicts = OfflineSyncQueueService::conflictCount(),
+            .errors = OfflineSyncQueueService::errorCount(),
+            .username = OfflineSyncService::savedUsername(),
+        };
+    };
+    Task(this).run(read, [this](const Standing& standing) { showStanding(standing); });
+}
+
+void OfflineSyncScreen::showStanding(const Standing& standing) {
+    const bool isWaiting = standing.pending > 0;
+    cloud_->setIcon(isWaiting ? "cloud_upload" : "cloud_done", isWaiting ? theme::warning : theme::success);
+    headline_->setText(isWaiting ? QString("%1 işlem eşleşme bekliyor").arg(standing.pending)
+                                 : "Tüm çevrimdışı işlemler eşleşti");
+    warning_->clear();
+    if (standing.conflicts > 0 || standing.errors > 0) {
+        warning_->setMessage(
+            QString(
+                "Kontrol gerekli: %1 çakışma, %2 aktarım hatası. Çakışan kayıt çağrı bilgisayarındaki daha yeni verinin üzerine yazılmaz.")
+                .arg(standing.conflicts)
+                .arg(standing.errors),
+            Banner::Tone::Danger);
+    }
+    username_->setValue(standing.username);
+    syncButton_->setEnabled(isWaiting);
+}
+
+void OfflineSyncScreen::synchronize() {
+    status_->colored(theme::muted)->setText("Çağrı bilgisayarı aranıyor ve kayıtlar eşleştiriliyor…");
+    const auto finish = [this](const OfflineSyncResult& result) {
+        password_->setValue({});
+        status_->setText(QString("Sunucu %1 • %2 kayıt eşleşti • %3 çakışma • %4 hata")
+                             .arg(result.server)
+                             .arg(result.synced)
+                             .arg(result.conflicts)
+                             .arg(result.failed));
+        load();
+    };
+    Task(this)
+        .busy(syncButton_, "Eşleştiriliyor…")
+        .onFailure(
+            [this](const Failure& failure) { status_->colored(theme::danger)->setText(failure.message()); })
+        .run([username = username_->value(),
+              password = password_->value()] { return OfflineSyncService::syncNow(username, password); },
+             finish);
+}
+
+} // namespace merovia

@@ -1,0 +1,50 @@
+#include "features/sync/services/offline_snapshot_service.h"
+
+#include "base/clock.h"
+#include "features/finance/data/fee_store.h"
+#include "features/students/data/student_registry.h"
+#include "features/sync/domain/offline_snapshot.h"
+
+namespace merovia {
+namespace {
+
+using LocalIds = std::map<QString, Id>;
+
+Id storeStudent(Student student) {
+    if (student.className && student.branchName)
+        student.classId =
+            StudentRegistry::findOrCreateClass(*student.className, *student.branchName, Clock::now());
+    student.id = StudentRegistry::findIdBySchoolNo(*student.schoolNo).value_or(0);
+    return StudentRegistry::update(student, StudentScope::State) ? student.id
+                                                                 : StudentRegistry::insertCopy(student);
+}
+
+/// The records of the pupils that the snapshot lists, each with its pupil's id on this PC.
+template <typename Record>
+std::vector<Record> withLocalIds(const std::vector<OfflineSnapshot::OfPupil<Record>>& entries,
+                                 const LocalIds& ids) {
+    std::vector<Record> records;
+    for (const auto& [schoolNo, record] : entries) {
+        if (const auto pupil = ids.find(schoolNo); pupil != ids.end()) {
+            records.push_back(record);
+            records.back().studentId = pupil->second;
+        }
+    }
+    return records;
+}
+
+} // namespace
+
+void OfflineSnapshotService::apply(const Json& json) {
+    const OfflineSnapshot snapshot = OfflineSnapshot::fromJson(json);
+    DatabaseService::instance().database().transaction([&] {
+        LocalIds ids;
+        for (const Student& student : snapshot.students)
+            ids[*student.schoolNo] = storeStudent(student);
+        for (const FinanceAccount& account : withLocalIds(snapshot.accounts, ids))
+            FeeStore::storeAccount(account);
+        FeeStore::mergePayments(withLocalIds(snapshot.payments, ids));
+    });
+}
+
+} // namespace merovia

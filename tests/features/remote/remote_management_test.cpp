@@ -1,0 +1,146 @@
+#include "client_test.h"
+#include "core/settings/system_settings.h"
+#include "support/support_desk.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+
+namespace merovia::test {
+namespace {
+
+using testing::AllOf;
+using testing::ElementsAre;
+
+using RemoteManagement = ClientTest;
+
+TEST_F(RemoteManagement, SearchesAddsAndEditsPupils) {
+    signInAsManager();
+    screenshot("remote-overview");
+    type("3 öğrenci içinde ara", "ismail");
+    EXPECT_THAT(rows(), ElementsAre(Holds("Veli: Gülşen Işık")));
+    type("1 öğrenci içinde ara", "5b");
+    EXPECT_THAT(shownText(), Holds("Aramanızla eşleşen öğrenci yok"));
+    type("0 öğrenci içinde ara", "5 / b");
+
+    click("Öğrenci ekle");
+    type("Okul numarası", "12 34a");
+    click("Kaydet");
+    EXPECT_EQ(field("Sınıf ve şube")->error(), "Bir sınıf seçin.");
+    EXPECT_EQ(field("4 haneli öğrenci PIN’i")->error(), "PIN tam 4 rakam olmalıdır.");
+    screenshot("remote-pupil-form");
+    type("Adı", "ada");
+    type("Soyadı", "şen");
+    choose("Sınıf ve şube", "5 / B");
+    type("Ebeveyn / veli", "irem şen");
+    type("Ebeveyn / veli telefonu", "5321234567");
+    type("4 haneli öğrenci PIN’i", "2580\n");
+    EXPECT_EQ(notice(), "Öğrenci kaydedildi.");
+    EXPECT_THAT(rows(), ElementsAre("Ada Şen\n1234 • 5 / B\nVeli: İrem Şen +905321234567", Holds("Çağla")));
+
+    clickRow("Çağla");
+    type("Soyadı", "Demir\n");
+    EXPECT_EQ(notice(), "Öğrenci güncellendi.");
+    database().execute("UPDATE school_classes SET is_active = 0 WHERE id = ?", {fifthB});
+    clickRow("Çağla Demir");
+    click("Kaydet");
+    EXPECT_EQ(notice(), "Seçilen sınıf aktif değil.");
+
+    click("Çıkış");
+    EXPECT_EQ(field("Şifre")->value(), "");
+    EXPECT_FALSE(hasButton("Öğrenci ekle"));
+}
+
+TEST_F(RemoteManagement, AnEmptySchoolInvitesTheFirstPupil) {
+    database().execute("DELETE FROM students");
+    signInAsManager();
+    screenshot("remote-empty");
+    server.reset();
+    click("İlk öğrenciyi ekle");
+    EXPECT_EQ(notice(), "İşlem tamamlanamadı. Bağlantıyı kontrol edin.");
+    server.emplace();
+    click("Listeyi yenile");
+    EXPECT_EQ(notice(), "Öğrenci listesi alınamadı.");
+}
+
+TEST_F(RemoteManagement, FeesGoToTheYearThatTheListShows) {
+    SystemSettings::write("finance_school_year", "2025-2026", Clock::now());
+    signInAsManager();
+    click("Aidat ve ödeme takibi");
+    type("Eğitim dönemi", "2030-2031");
+    clickRow("Elif");
+    for (const char* amount : {"12,345", "1.234,50", "-5", "on"}) {
+        type("Yıllık aidat (TL)", amount);
+        click("Aidatı kaydet");
+        ASSERT_EQ(notice(), "İşlem tamamlanamadı: Tutar geçersiz.") << amount;
+    }
+    click("Ödeme ekle");
+    EXPECT_EQ(notice(), "İşlem tamamlanamadı: Ödeme bilgileri geçersiz.");
+    type("Yıllık aidat (TL)", "1000");
+    type("Kardeş indirimi (TL)", "200,0");
+    screenshot("remote-finance-dialog");
+    click("Aidatı kaydet");
+
+    clickRow("Elif");
+    type("Yeni ödeme tutarı (TL)", "799.99");
+    choose("Ödeme yöntemi", "EFT");
+    click("Ödeme ekle");
+    EXPECT_EQ(rows().front(), "Elif Yılmaz\nNo: 101 • 3 / A • Ödenen: 799.99 TL\n0.01 TL");
+    EXPECT_THAT(shownText(), Holds("Tahakkuk: 800.00 TL\nTahsilat: 799.99 TL\nKalan: 0.01 TL"));
+    EXPECT_EQ(count("finance_accounts WHERE school_year = '2025-2026' AND sibling_discount_cents = 20000"),
+              1);
+    EXPECT_EQ(count("finance_payments WHERE school_year = '2025-2026' AND payment_method = 'EFT'"), 1);
+    screenshot("remote-finance");
+
+    type("Eğitim dönemi", "2025&x\n");
+    EXPECT_THAT(shownText(), Holds("Aidat bilgileri açılamadı:\nEğitim dönemi geçersiz."));
+    type("Eğitim dönemi", "2030-2031\n");
+    EXPECT_THAT(shownText(), Holds("Tahakkuk: 0.00 TL"));
+}
+
+TEST_F(RemoteManagement, AttendanceIsSavedOnlyForADayThatLoaded) {
+    signInAsManager();
+    click("Öğrenci devam takibi");
+    all<QComboBox>().front()->setFocus();
+    press(Qt::Key_Down);
+    screenshot("remote-attendance");
+    click("Kaydet");
+    EXPECT_EQ(notice(), "Öğrenci devam kayıtları kaydedildi.");
+    EXPECT_EQ(count("student_attendance WHERE attendance_date = '2026-03-09' AND status = 'GELDI'"), 2);
+    EXPECT_EQ(count("student_attendance WHERE status = 'GELMEDI'"), 1);
+
+    server.reset();
+    click("Kaydet");
+    EXPECT_EQ(notice(), "Kayıt tamamlanamadı: Bağlantı reddedildi.");
+    click("2026-03-09");
+    press(Qt::Key_Right);
+    click("Tamam");
+    EXPECT_THAT(shownText(),
+                AllOf(Holds("2026-03-10"), Holds("Devam takibi açılamadı:\nBağlantı reddedildi.")));
+    EXPECT_FALSE(button("Kaydet")->isEnabled());
+}
+
+TEST_F(RemoteManagement, AForgottenPasswordIsResetOnTheCallComputer) {
+    const SupportDesk support;
+    addUser(AppRoles::director);
+    show<RemoteMobileScreen>(ClientMode::RemoteManagement);
+    type("Okul sunucu adresi", "");
+    click("Şifremi unuttum");
+    EXPECT_THAT(shownText(), Holds("Önce okul sunucu adresini girin."));
+    screenshot("remote-sign-in");
+
+    click("Sunucuyu otomatik bul");
+    click("Şifremi unuttum");
+    click("Talep kodu oluştur");
+    click("Talep kodunu kopyala");
+    type("Ostrel Elektronik sıfırlama kodu", "yanlış");
+    click("Kullanıcı adı ve şifreyi sıfırla");
+    screenshot("remote-reset");
+    type("Ostrel Elektronik sıfırlama kodu", support.answer(QApplication::clipboard()->text()));
+    click("Kullanıcı adı ve şifreyi sıfırla");
+    EXPECT_EQ(notice(), "Şifre sıfırlandı. Geçici şifreyle giriş yapabilirsiniz.");
+    EXPECT_EQ(field("Kullanıcı adı")->value(), SupportDesk::newUsername);
+}
+
+} // namespace
+} // namespace merovia::test
