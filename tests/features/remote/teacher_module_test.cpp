@@ -89,7 +89,8 @@ TEST_F(TeacherModule, MessagesAreCountedUntilTheyAreRead) {
          "ACIL",
          {teacher}},
         {});
-    addCall(elif.id);
+    for (const char* name : {"Ada", "Bora", "Defne", "Emir", "Göksu", "Ilgaz"})
+        addCall(addStudent({.firstName = name, .classId = thirdA}).id);
     signInAsTeacher();
     EXPECT_THAT(shownText(), Holds("Merovia • Öğretmen"));
     EXPECT_THAT(shownText(), Not(Holds("Servis")));

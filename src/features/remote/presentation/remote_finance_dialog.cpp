@@ -83,7 +83,9 @@ void RemoteFinanceDialog::submit(Button* pressed, Callback request) {
         .busy(pressed)
         .disables({closeButton_, pressed == saveButton_ ? payButton_ : saveButton_})
         .failurePrefix("İşlem tamamlanamadı: ")
-        .run(std::move(request), [this] {
+        .run(std::move(request), [this, pressed] {
+            // An earlier failure's notice left standing would invite paying twice.
+            showSuccess(this, pressed == payButton_ ? "Ödeme kaydedildi." : "Aidat kaydedildi.");
             finish();
             onSaved_();
         });

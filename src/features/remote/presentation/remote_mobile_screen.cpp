@@ -1,6 +1,6 @@
 #include "features/remote/presentation/remote_mobile_screen.h"
 
-#include "features/discovery/domain/server_identity.h"
+#include "core/platform/app_version.h"
 #include "features/remote/presentation/notification_settings_dialog.h"
 #include "features/remote/presentation/remote_attendance_screen.h"
 #include "features/remote/presentation/remote_finance_screen.h"
@@ -19,10 +19,7 @@ namespace {
 constexpr auto callNotice = 8s;
 
 Label* footer() {
-    const Json release = serverHealth();
-    const QString line =
-        QString("Ostrel Elektronik • Sürüm %1 • %2")
-            .arg(textOf(member(release, "version")), textOf(member(release, "release_name")));
+    const QString line = QString("Ostrel Elektronik • Sürüm %1 • %2").arg(appVersion, releaseName);
     return text(line, TextStyle::Caption)->centered();
 }
 
@@ -45,6 +42,7 @@ RemoteMobileScreen::RemoteMobileScreen(ClientMode mode)
     setBody(column({grow(signIn_), grow(overviewPlace_), footer()}, theme::smallGap));
     addActions();
     refresh();
+    signIn_->setFocus();
 }
 
 RemoteSession::Listener RemoteMobileScreen::sessionListener() {
@@ -81,7 +79,7 @@ void RemoteMobileScreen::replaceOverview() {
     overview_ = feed ? new RemoteOverview(feed, search_, [this] { refresh(); }) : nullptr;
     overviewPlace_->setContent(overview_ ? Item(overview_) : stretch());
     refresh();
-    takeFocus(this);
+    takeFocus(overview_ ? static_cast<QWidget*>(overview_) : signIn_);
 }
 
 void RemoteMobileScreen::refresh() {

@@ -30,6 +30,7 @@ RemoteSignInView::RemoteSignInView(RemoteSession* session) : session_(session), 
         iconButton("Sunucuyu otomatik bul", "travel_explore", [this] { session_->discoverServer(); });
     discoverButton_->colored(theme::primary);
     addCredentialFields();
+    setFocusProxy(account_);
     loginButton_ = filledButton("Giriş yap", "login", [this] { session_->login(); });
 
     QBoxLayout* form = column({
