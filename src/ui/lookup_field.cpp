@@ -62,7 +62,7 @@ LookupField::LookupField(const ChoiceField::Options& options)
     open->setText("Listeyi aç");
     connect(open, &QAction::triggered, this, &LookupField::offerMatches);
     connect(edit, &QLineEdit::textEdited, this, &LookupField::onTextEdited);
-    connect(edit, &QLineEdit::returnPressed, this, &LookupField::chooseOnlyMatch);
+    connect(edit, &QLineEdit::returnPressed, this, &LookupField::chooseWhatIsMeant);
 
     auto* popup = new QListView;
     popup->setProperty("choices", true);
@@ -101,7 +101,7 @@ QLineEdit* LookupField::lineEdit() const {
 bool LookupField::eventFilter(QObject*, QEvent* event) {
     // Not for every loss of the keyboard: a screen that is being destroyed loses it too.
     if (event->type() == QEvent::FocusOut && isLeftByUser(*static_cast<QFocusEvent*>(event)))
-        chooseOnlyMatch();
+        chooseWhatIsMeant();
 
     const bool isArrowDown =
         event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down;
@@ -142,10 +142,11 @@ void LookupField::onTextEdited() {
     offerMatches();
 }
 
-void LookupField::chooseOnlyMatch() {
-    if (!key_.isEmpty() || isBlank(lineEdit()->text()))
-        return;
-    if (matches_->terms.size() == 1)
+void LookupField::chooseWhatIsMeant() {
+    const QAbstractItemView* popup = completer_->popup();
+    if (popup->isVisible())
+        choose(popup->currentIndex().data(Qt::UserRole).toString());
+    else if (key_.isEmpty() && !isBlank(lineEdit()->text()) && matches_->terms.size() == 1)
         choose(matches_->terms.front().key);
 }
 

@@ -33,7 +33,7 @@ private:
     void offerMatches();
     void choose(const QString& key);
     void onTextEdited();
-    void chooseOnlyMatch();
+    void chooseWhatIsMeant();
     void reportChange();
 
     Vocabulary choices_;

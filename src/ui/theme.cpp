@@ -43,7 +43,7 @@ QString styleSheet() {
         QComboBox[field="true"] QAbstractItemView::item { min-height: 32px; padding: 0 8px; }
         QComboBox[field="true"] QAbstractItemView::item:selected { background: @page; color: @primary; }
         QListView[choices="true"] { background: @surface; border: 1px solid @outline; outline: none; }
-        QListView[choices="true"]::item { min-height: 32px; padding: 0 8px; }
+        QListView[choices="true"]::item { min-height: 32px; padding: 0 8px; border: none; }
         QListView[choices="true"]::item:selected { background: @page; color: @primary; }
 
         QScrollBar { background: transparent; }

@@ -1,7 +1,7 @@
 #include "features/attendance/data/attendance_repository.h"
 #include "features/attendance/presentation/attendance_screen.h"
+#include "support/center_test.h"
 #include "support/school_data.h"
-#include "support/screen_test.h"
 
 #include <QScrollBar>
 
@@ -15,7 +15,7 @@ constexpr const char* today = "2026-03-09";
 constexpr const char* searchLabel = "Öğrenci, no veya sınıf ara";
 constexpr const char* noteLabel = "Not (isteğe bağlı)";
 
-class Attendance : public ScreenTest {
+class Attendance : public CenterTest {
 protected:
     Attendance() { signIn(); }
 
@@ -83,7 +83,7 @@ TEST_F(Attendance, TheSearchNarrowsWhatIsMarkedButNotWhatIsSaved) {
     addStudent({.firstName = "Ahmet", .isActive = false});
     attendance.saveDailyRows(
         today, {{1, "GELMEDI", "Veli aradı"}, {2, "GELMEDI", ""}, {4, "GEC_KALDI", "Servis gecikti"}});
-    show<AttendanceScreen>();
+    openSection("Öğrenci Devam Takibi");
     screenshot("attendance");
     EXPECT_THAT(shownText(), Holds("1\nCan Öztürk\nNo: - • - / -"));
     EXPECT_THAT(shownText(), Holds("4 öğrenci • 2 gelmedi"));

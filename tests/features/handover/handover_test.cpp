@@ -1,8 +1,8 @@
 #include "features/alerts/data/admin_alert_repository.h"
 #include "features/handover/data/student_delivery_repository.h"
 #include "features/handover/presentation/student_delivery_screen.h"
+#include "support/center_test.h"
 #include "support/school_data.h"
-#include "support/screen_test.h"
 
 namespace merovia::test {
 namespace {
@@ -12,7 +12,7 @@ using testing::ElementsAre;
 
 constexpr const char* chooser = "Öğrenci seçin";
 
-class Handover : public ScreenTest {
+class Handover : public CenterTest {
 protected:
     Handover() { signIn(); }
 
@@ -108,16 +108,16 @@ TEST_F(Handover, AFamilyCallSkipsTheInactiveAndTheAlreadyCalled) {
 TEST_F(Handover, TheOfficeRegistersAPersonAndHandsThePupilOver) {
     const Id studentId = addStudent().id;
     deliveries.setGuardianAuthorization(deliveries.saveGuardian(studentId, {"Ali Kara", "", "Komşu"}), false);
-    show<StudentDeliveryScreen>();
+    openSection("Güvenli Öğrenci Teslimi");
     screenshot("handover-empty");
     EXPECT_FALSE(button("Teslim kişisi tanımla")->isEnabled());
     EXPECT_FALSE(button("Kardeşleri birlikte çağır")->isEnabled());
 
-    type(chooser, "elif\n");
+    typeKeys("elif\n");
     click("Teslim kişisi tanımla");
     type("Yakınlık", "Anne");
     click("Kaydet");
-    EXPECT_EQ(notice(), "Teslim alacak kişinin adı zorunludur.");
+    EXPECT_EQ(field("Ad soyad")->error(), "Teslim alacak kişinin adı zorunludur.");
     type("Ad soyad", "Zeynep Yılmaz");
     screenshot("handover-guardian");
     click("Kaydet");

@@ -6,8 +6,8 @@
 #include "features/students/data/student_repository.h"
 #include "features/students/presentation/student_form_screen.h"
 #include "features/students/presentation/student_list_screen.h"
+#include "support/center_test.h"
 #include "support/school_data.h"
-#include "support/screen_test.h"
 #include "support/stand_in.h"
 
 #include <QClipboard>
@@ -25,12 +25,12 @@ constexpr const char* phoneLabel = "Ebeveyn / veli telefonu";
 constexpr const char* pinLabel = "4 haneli öğrenci PIN’i";
 constexpr const char* noteLabel = "Özel durum açıklaması";
 
-class StudentScreens : public ScreenTest {
+class StudentScreens : public CenterTest {
 protected:
     StudentScreens() { signIn(); }
 
     void openNewForm() {
-        show<StudentListScreen>();
+        showInCenter<StudentListScreen>();
         click("Öğrenci Ekle");
     }
 
@@ -88,7 +88,7 @@ TEST_F(StudentScreens, TheListDescribesAndFindsPupils) {
                 .guardianName = "Hülya Şahin",
                 .guardianPhone = "+905417654321"});
     addStudent({.firstName = "Defne", .lastName = "Koç", .classId = classId, .specialStatusColor = "YELLOW"});
-    show<StudentListScreen>();
+    openSection("Öğrenciler");
     screenshot("students-list");
     EXPECT_THAT(
         rows(),
@@ -159,6 +159,7 @@ TEST_F(StudentScreens, AnOrderThatWasNotSentStaysUnconfirmed) {
     openNewForm();
     fillForm();
     click("Kaydet");
+    browser.waitForCalls();
     click("Henüz göndermedim");
     EXPECT_EQ(rows().size(), 1);
     EXPECT_EQ(count("card_order_events WHERE event_type = 'SIPARIS_GONDERILDI_ONAYI'"), 0);

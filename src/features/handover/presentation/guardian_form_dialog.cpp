@@ -27,12 +27,21 @@ void GuardianFormDialog::save() {
     };
     Task(this)
         .busy(saveButton_)
+        .logAs("ASYNC")
+        .onFailure([this](const Failure& failure) { showRefusal(failure); })
         .run([studentId = studentId_, draft] { StudentDeliveryRepository().saveGuardian(studentId, draft); },
              [this] {
                  finish();
                  if (owner())
                      onSaved_();
              });
+}
+
+void GuardianFormDialog::showRefusal(const Failure& failure) {
+    if (!failure.is<ArgumentError>())
+        return showFailure(this, failure.message());
+    fullName_->setError(failure.message());
+    fullName_->setFocus();
 }
 
 } // namespace merovia

@@ -13,6 +13,7 @@ public:
 
 private:
     void save();
+    void showRefusal(const Failure& failure);
 
     Id studentId_;
     Callback onSaved_;

@@ -2,7 +2,10 @@
 
 #include "features/handover/data/student_delivery_repository.h"
 #include "features/handover/presentation/guardian_form_dialog.h"
+#include "ui/focus.h"
 #include "ui/kit.h"
+
+#include <QLineEdit>
 
 namespace merovia {
 
@@ -85,7 +88,15 @@ void StudentDeliveryScreen::load() {
         student_->setChoices(std::move(overview.students));
         showDeliveries(overview.deliveries);
         loadGuardians();
+        awaitNextStudent();
     });
+}
+
+void StudentDeliveryScreen::awaitNextStudent() {
+    if (topModal(window()))
+        return;
+    student_->setFocus();
+    student_->lineEdit()->selectAll();
 }
 
 void StudentDeliveryScreen::showDeliveries(const std::vector<Delivery>& deliveries) {
@@ -122,7 +133,7 @@ CardRow StudentDeliveryScreen::rowOf(const Guardian& guardian) {
         .label = isAuthorized ? "Yetkiyi kaldır" : "Yetkilendir",
         .icon = isAuthorized ? "remove_moderator" : "add_moderator",
         .onPress = [this, guardian] { toggleAuthorization(guardian); },
-        .kind = ButtonKind::Icon,
+        .kind = ButtonKind::Text,
         .color = isAuthorized ? theme::danger : theme::success,
     };
     const RowAction handOver = {

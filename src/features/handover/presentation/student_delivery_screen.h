@@ -17,6 +17,7 @@ private:
     std::optional<Id> selectedStudentId() const;
 
     void load();
+    void awaitNextStudent();
     void showDeliveries(const std::vector<Delivery>& deliveries);
     void showSelection();
     void loadGuardians();

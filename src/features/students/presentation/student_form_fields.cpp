@@ -118,7 +118,7 @@ QWidget* StudentFormFields::pupilSection() {
         .help = "Klavyeden yazma, ok tuşları ve Enter kullanılabilir.",
         .check = [this](const QString& key) { return classProblem(key); },
     });
-    return card({evenRow({schoolNo_, firstName_, lastName_}), photo_, class_});
+    return card({evenRow({schoolNo_, firstName_, lastName_}), row({grow(photo_, 5), grow(class_, 3)})});
 }
 
 QWidget* StudentFormFields::familySection() {
