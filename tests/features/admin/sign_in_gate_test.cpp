@@ -7,6 +7,7 @@
 #include "support/support_desk.h"
 
 #include <QClipboard>
+#include <QScopeGuard>
 
 namespace merovia::test {
 namespace {
@@ -115,6 +116,33 @@ TEST_F(SignInGateTest, AnUnreadableDatabaseStillShowsTheLoginForm) {
     typeKeys("mudur\nparola\n");
     EXPECT_THAT(shownText(), Holds("app_users"));
     EXPECT_EQ(field("Şifre")->value(), "parola");
+}
+
+TEST_F(SignInGateTest, WithoutAMailProgramTheRequestCodeIsStillShown) {
+    const QByteArray programs = qgetenv("PATH");
+    const auto restorePath = qScopeGuard([&] { qputenv("PATH", programs); });
+    qputenv("PATH", path("no-programs").toUtf8());
+    addUser(AppRoles::director);
+    showGate();
+
+    click("Şifremi Unuttum");
+    typeKeys("x\n");
+    EXPECT_THAT(shownText(), Holds("Bu bilgiyle eşleşen aktif kullanıcı hesabı bulunamadı."));
+    type("Kullanıcı adı, telefon veya e-posta", "\n");
+    EXPECT_THAT(shownText(), Holds("WEQREQ1."));
+    EXPECT_EQ(notice(), "");
+    click("E-postayı Tekrar Aç");
+    EXPECT_THAT(notice(), Holds("E-posta uygulaması açılamadı."));
+}
+
+TEST_F(SignInGateTest, AFirstSetupThatCameTooLateLeavesTheDirectorPasswordOn) {
+    showGate();
+    fillFirstSetup();
+    click("Müdür şifresi devreye alınsın");
+    addUser(AppRoles::director);
+    click("Müdür Hesabını Oluştur");
+    EXPECT_THAT(shownText(), Holds("İlk hesap oluşturuldu. Lütfen yeniden giriş yapın."));
+    EXPECT_TRUE(UserRepository::isLocalDirectorPasswordEnabled());
 }
 
 TEST_F(SignInGateTest, ASignedCodeLeadsThroughTheForcedChangeToANewPassword) {
