@@ -8,6 +8,7 @@ namespace {
 
 constexpr int maximumFailures = 5;
 constexpr auto lockDuration = 600s;
+constexpr int longestAuditedName = 100; // anyone on the network may offer a name, of any length
 constexpr const char* directorPasswordKey = "local_director_password_enabled";
 
 /// The start of a sign-in: the account as it stands once the attempt is counted, or why there is no attempt.
@@ -84,7 +85,7 @@ OptionalText selectSuggestedLoginUsername(std::vector<AppUser> activeUsers, cons
 std::optional<AppUser> UserRepository::login(const QString& username, const QString& password) const {
     const QString name = username.trimmed();
     const auto record = [&](const QString& action, const QString& detail) {
-        writeAudit(action, QString("Kullanici=%1; %2").arg(name, detail));
+        writeAudit(action, QString("Kullanici=%1; %2").arg(name.left(longestAuditedName), detail));
     };
 
     const Attempt attempt = database().transaction([&] { return beginAttempt(database(), name); });

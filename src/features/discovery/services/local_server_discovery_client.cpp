@@ -1,14 +1,11 @@
 #include "features/discovery/services/local_server_discovery_client.h"
 
+#include "base/errors.h"
 #include "features/discovery/domain/local_server_discovery_protocol.h"
 #include "features/discovery/domain/private_address.h"
+#include "features/discovery/services/discovery_socket.h"
 #include "features/discovery/services/local_network_detector.h"
 #include "features/discovery/services/local_server_health_scanner.h"
-
-#include <QDeadlineTimer>
-#include <QNetworkDatagram>
-#include <QNetworkProxy>
-#include <QUdpSocket>
 
 namespace merovia {
 namespace {
@@ -28,19 +25,13 @@ QStringList broadcastTargets() {
 }
 
 /// Sends the request to every target and waits that long for a valid answer.
-OptionalText ask(QUdpSocket& socket, const QString& nonce, std::chrono::milliseconds patience) {
+OptionalText ask(DiscoverySocket& socket, const QString& nonce, std::chrono::milliseconds patience) {
     const QDeadlineTimer deadline(patience);
     for (const QString& target : broadcastTargets())
-        socket.writeDatagram(Protocol::request(nonce), QHostAddress(target), Protocol::discoveryPort);
+        socket.send(Protocol::request(nonce), QHostAddress(target), Protocol::discoveryPort);
 
-    while (!deadline.hasExpired() && socket.state() == QUdpSocket::BoundState) {
-        if (!socket.hasPendingDatagrams()) {
-            socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
-            continue;
-        }
-        const QNetworkDatagram answer = socket.receiveDatagram();
-        const OptionalText address = Protocol::responseAddress(answer.data(), nonce);
-        if (address && isPrivateAddress(answer.senderAddress().toString()))
+    while (const std::optional<QNetworkDatagram> answer = socket.receive(deadline)) {
+        if (const OptionalText address = Protocol::responseAddress(answer->data(), nonce))
             return address;
     }
     return std::nullopt;
@@ -54,13 +45,14 @@ OptionalText LocalServerDiscoveryClient::discover(std::chrono::milliseconds time
 }
 
 OptionalText LocalServerDiscoveryClient::askByBroadcast(std::chrono::milliseconds timeout) {
-    QUdpSocket socket;
-    socket.setProxy(QNetworkProxy::NoProxy);
-    if (!socket.bind(QHostAddress::AnyIPv4))
+    try {
+        DiscoverySocket socket(0);
+        const QString nonce = Protocol::newNonce();
+        const OptionalText address = ask(socket, nonce, std::min(timeout, resendAfter));
+        return address || timeout <= resendAfter ? address : ask(socket, nonce, timeout - resendAfter);
+    } catch (const StateError&) {
         return std::nullopt;
-    const QString nonce = Protocol::newNonce();
-    const OptionalText address = ask(socket, nonce, std::min(timeout, resendAfter));
-    return address || timeout <= resendAfter ? address : ask(socket, nonce, timeout - resendAfter);
+    }
 }
 
 } // namespace merovia

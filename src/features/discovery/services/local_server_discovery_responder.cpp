@@ -3,10 +3,7 @@
 #include "base/errors.h"
 #include "features/discovery/domain/local_server_discovery_protocol.h"
 #include "features/discovery/domain/private_address.h"
-
-#include <QNetworkDatagram>
-#include <QNetworkProxy>
-#include <QUdpSocket>
+#include "features/discovery/services/discovery_socket.h"
 
 #include <future>
 
@@ -15,31 +12,22 @@ namespace {
 
 using Protocol = LocalServerDiscoveryProtocol;
 
-constexpr int stopCheckMilliseconds = 100;
+constexpr std::chrono::milliseconds stopCheck(100);
 
-void answer(QUdpSocket& socket, const QString& address) {
-    const QNetworkDatagram request = socket.receiveDatagram();
-    if (!isPrivateAddress(request.senderAddress().toString()))
-        return;
-    if (const OptionalText nonce = Protocol::requestNonce(request.data()))
-        socket.writeDatagram(Protocol::response(*nonce, address), request.senderAddress(),
-                             request.senderPort());
-}
+void respond(std::stop_token stop, const QString& address, std::promise<void> bound) {
+    std::optional<DiscoverySocket> socket;
+    try {
+        socket.emplace(Protocol::discoveryPort);
+        bound.set_value();
+    } catch (const StateError&) {
+        return bound.set_exception(std::current_exception());
+    }
 
-/// `bound` receives why the port could not be bound, or none.
-void respond(std::stop_token stop, const QString& address, std::promise<OptionalText> bound) {
-    QUdpSocket socket;
-    socket.setProxy(QNetworkProxy::NoProxy);
-    const bool isBound = socket.bind(QHostAddress::AnyIPv4, Protocol::discoveryPort,
-                                     QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint);
-    bound.set_value(isBound ? OptionalText() : socket.errorString());
-
-    // An error other than the time-out closes the socket, and so ends the responder.
-    while (!stop.stop_requested() && socket.state() == QUdpSocket::BoundState) {
-        if (socket.hasPendingDatagrams())
-            answer(socket, address);
-        else
-            socket.waitForReadyRead(stopCheckMilliseconds);
+    while (!stop.stop_requested()) {
+        const std::optional<QNetworkDatagram> request = socket->receive(QDeadlineTimer(stopCheck));
+        if (const OptionalText nonce = request ? Protocol::requestNonce(request->data()) : std::nullopt)
+            socket->send(Protocol::response(*nonce, address), request->senderAddress(),
+                         request->senderPort());
     }
 }
 
@@ -48,13 +36,11 @@ void respond(std::stop_token stop, const QString& address, std::promise<Optional
 void LocalServerDiscoveryResponder::start(const QString& address) {
     if (thread_.joinable() || !isPrivateAddress(address))
         return;
-    std::promise<OptionalText> bound;
-    std::future<OptionalText> outcome = bound.get_future();
-    thread_ = std::jthread(respond, address, std::move(bound));
-    if (const OptionalText problem = outcome.get()) {
-        stop();
-        throw StateError("Keşif bağlantı noktası açılamadı: " + *problem);
-    }
+    std::promise<void> bound;
+    std::future<void> outcome = bound.get_future();
+    std::jthread thread(respond, address, std::move(bound));
+    outcome.get();
+    thread_ = std::move(thread);
 }
 
 } // namespace merovia

@@ -1,0 +1,198 @@
+#include "features/server/data/remote_user_repository.h"
+#include "features/server/routes/dispatcher.h"
+#include "support/school_data.h"
+#include "support/server_test.h"
+#include "support/support_desk.h"
+
+#include <future>
+
+namespace merovia::test {
+namespace {
+
+constexpr const char* wrongPassword = "401 Kullanıcı adı veya şifre hatalı.";
+constexpr const char* wrongPin = "401 Öğretmen kodu veya PIN hatalı.";
+constexpr const char* tooMany = "429 Çok fazla giriş denemesi. Daha sonra tekrar deneyin.";
+constexpr const char* failed = "500 İşlem güvenli biçimde tamamlanamadı.";
+
+/// Logins from any address, with a limiter that no other test has used.
+class Logins : public SchoolTest {
+protected:
+    QString post(const QString& path, const Json& body, const QString& address) {
+        const ServerResponse response = dispatcher.handle(
+            {.method = "POST", .path = path, .body = toJsonBytes(body), .clientAddress = address});
+        return ApiAnswer{response.status, response.body}.outcome();
+    }
+
+    QString login(const QString& username, const QString& password, const QString& address = "10.0.0.1") {
+        return post("/api/login", {{"username", username}, {"password", password}}, address);
+    }
+
+    QString teacherLogin(const QString& code, const QString& pin, const QString& address = "10.0.0.1") {
+        return post("/api/teacher-login", {{"teacher_code", code}, {"pin", pin}}, address);
+    }
+
+    static QString teacherLock() {
+        return *database().text(
+            "SELECT remote_failed_login_count || '|' || COALESCE(remote_locked_until, '') FROM staff_members");
+    }
+
+    FakeClock clock;
+    Dispatcher dispatcher;
+};
+
+TEST_F(Logins, FiveFailuresBlockOneNameAtOneAddressForTenMinutes) {
+    addUser(AppRoles::director);
+    database().execute("UPDATE app_users SET must_change_password = 1");
+    for (int attempt = 0; attempt < 5; ++attempt)
+        EXPECT_EQ(login(" mudur ", accountPassword), wrongPassword);
+    database().execute("UPDATE app_users SET must_change_password = 0");
+
+    clock.advance(599s);
+    EXPECT_EQ(login("mudur", accountPassword), tooMany);
+    EXPECT_EQ(login("başkası", accountPassword), wrongPassword);
+    for (int attempt = 0; attempt < 6; ++attempt)
+        EXPECT_EQ(login("mudur", accountPassword, "10.0.0.2"), "200");
+    clock.advance(1s);
+    EXPECT_EQ(login("mudur", accountPassword), "200");
+}
+
+TEST_F(Logins, GuessesSentSideBySideAreLimitedLikeGuessesInTurn) {
+    addTeacher({.loginCode = "1000"});
+    std::vector<std::future<QString>> guesses;
+    for (int guess = 0; guess < 20; ++guess)
+        guesses.push_back(std::async(std::launch::async, [this] { return teacherLogin("1000", "0000"); }));
+    QStringList outcomes;
+    for (auto& guess : guesses)
+        outcomes << guess.get();
+
+    EXPECT_EQ(outcomes.count(wrongPin), 5);
+    EXPECT_EQ(outcomes.count(tooMany), 15);
+    EXPECT_EQ(teacherLock(), "5|2026-03-09T14:15:00.000");
+}
+
+TEST_F(Logins, TheFifthGuessLocksTheTeacherWhileItsPinIsStillBeingChecked) {
+    addTeacher({.loginCode = "1000"});
+    database().execute(
+        "UPDATE staff_members SET remote_failed_login_count = 4, remote_pin_iterations = 3000000");
+    auto guess = std::async(std::launch::async, RemoteUserRepository::signInTeacher, "1000", "0000");
+
+    ASSERT_TRUE(waitUntil([] { return teacherLock().startsWith("5|2026"); }));
+    EXPECT_EQ(guess.wait_for(0s), std::future_status::timeout);
+}
+
+TEST_F(Logins, ATeachersLockMovesWithEveryAttemptAndEndsWithTheRightPin) {
+    addTeacher({.loginCode = "1000"});
+    database().execute("UPDATE staff_members SET remote_failed_login_count = 4");
+    EXPECT_EQ(teacherLogin(" 1000 ", " 2468 "), "200");
+    EXPECT_EQ(teacherLock(), "0|");
+
+    for (int attempt = 0; attempt < 5; ++attempt)
+        teacherLogin("1000", "0000", "10.0.0.2");
+    clock.advance(60s);
+    EXPECT_EQ(teacherLogin("1000", "2468"), wrongPin);
+    EXPECT_EQ(teacherLock(), "6|2026-03-09T14:16:00.000");
+    clock.advance(600s);
+    EXPECT_EQ(teacherLogin("1000", "2468"), "200");
+}
+
+TEST_F(Logins, EveryRefusedTeacherHearsTheSame) {
+    addTeacher({.loginCode = "1001", .pin = std::nullopt});
+    addTeacher({.loginCode = "1002", .isActive = false});
+    for (const char* code : {"1001", "1002", "9999", "12a4", "12a4", "12a4", "12a4", "12a4", "12a4"})
+        EXPECT_EQ(teacherLogin(code, "2468"), wrongPin) << code;
+}
+
+TEST_F(Logins, AStrangersEndlessNameDoesNotFillTheAuditTrail) {
+    EXPECT_EQ(login(QString(1'000'000, 'a'), "x"), wrongPassword);
+    EXPECT_LT(auditTrail().join("").size(), 1000);
+}
+
+using Sessions = ServerTest;
+
+TEST_F(Sessions, ALoginAnswersItsTokenAndUser) {
+    addTeacher({.loginCode = "1000"});
+    const Json answer = stranger.post("/api/teacher-login", {{"teacher_code", 1000}, {"pin", 2468}}).json();
+
+    EXPECT_TRUE(matchesWhole(textOf(answer["token"]), "[A-Za-z0-9_-]{43}"));
+    EXPECT_EQ(answer["expires_in_seconds"], 1800);
+    EXPECT_EQ(toJsonText(answer["user"]),
+              R"({"id":-1,"display_name":"Selin Aydın","role":"OGRETMEN","role_label":"Öğretmen"})");
+    EXPECT_EQ(Caller{textOf(answer["token"])}.get("/api/me").json(), answer["user"]);
+}
+
+TEST_F(Sessions, OnlyARefreshProlongsOne) {
+    FakeClock clock;
+    const AppUser user = addUser(AppRoles::director);
+    const Caller polling = Caller::of(user);
+    const Caller refreshing = Caller::of(user);
+    clock.advance(1800s);
+    EXPECT_EQ(polling.get("/api/calls").status, 200);
+    EXPECT_EQ(refreshing.post("/api/session/refresh").bytes, R"({"ok":true,"expires_in_seconds":1800})");
+
+    clock.advance(1s);
+    EXPECT_EQ(polling.get("/api/me").status, 401);
+    clock.advance(1799s);
+    EXPECT_EQ(refreshing.post("/api/logout").status, 200);
+    EXPECT_EQ(refreshing.post("/api/session/refresh").status, 401);
+}
+
+TEST_F(Sessions, AChangeOfTheUserEndsOneForGood) {
+    for (const std::string change : {"is_active = 0", "must_change_password = 1", "role = 'YONETICI'",
+                                     "password_changed_at = '2030-01-01T00:00:00.000'"}) {
+        const AppUser user = addUser(AppRoles::director, QString::fromStdString(change));
+        const Caller caller = Caller::of(user);
+        EXPECT_EQ(caller.get("/api/me").status, 200);
+        database().execute("UPDATE app_users SET " + change + " WHERE id = ?", {user.id});
+        EXPECT_EQ(caller.get("/api/me").status, 401) << change;
+    }
+
+    const Caller teacher = Caller::ofTeacher(addTeacher());
+    database().execute("UPDATE staff_members SET is_active = 0");
+    EXPECT_EQ(teacher.get("/api/me").status, 401);
+    database().execute("UPDATE staff_members SET is_active = 1");
+    EXPECT_EQ(teacher.get("/api/me").status, 401);
+}
+
+TEST_F(Sessions, UnreadableBodiesGetTheirRoutesAnswerAndWriteNothing) {
+    QByteArray wideObject = "{";
+    for (int key = 0; key < 150'000; ++key)
+        wideObject += '"' + QByteArray::number(key) + "\":0,";
+    wideObject += "\"last\":0}";
+    const char* unreadable = "400 İstek içeriği geçersiz.";
+    const std::tuple<const char*, QByteArray, const char*> cases[] = {
+        {"/api/login", "[]", "400 Giriş bilgileri geçersiz."},
+        {"/api/login", "{", failed},
+        {"/api/teacher-login", "[]", wrongPin},
+        {"/api/teacher-login", "{\"pin\":\"\xff\"}", failed},
+        {"/api/password-reset/request", "", unreadable},
+        {"/api/password-reset/apply", QByteArray(500'000, '['), unreadable},
+        {"/api/password-reset/apply", wideObject, unreadable},
+    };
+    for (const auto& [path, body, outcome] : cases)
+        EXPECT_EQ(stranger.send("POST", path, body).outcome(), outcome)
+            << path << body.left(20).toStdString();
+
+    EXPECT_EQ(count("audit_logs"), 0);
+    EXPECT_EQ(errorLog().count("YEREL_SUNUCU_ISTEK"), 2);
+    EXPECT_THAT(errorLog(), Holds("POST /api/teacher-login"));
+}
+
+TEST_F(Sessions, APasswordIsResetFromAnotherPc) {
+    const SupportDesk support;
+    const Caller director = callerWith(AppRoles::director);
+    EXPECT_EQ(stranger.post("/api/password-reset/request", {{"identifier", "kimse"}}).outcome(),
+              "400 Bu bilgiyle eşleşen aktif kullanıcı hesabı bulunamadı.");
+
+    const Json request = stranger.post("/api/password-reset/request", {{"identifier", "mudur"}}).json();
+    EXPECT_EQ(request["username"], "mudur");
+    EXPECT_GT(Timestamp::parse(textOf(request["expires_at"])), Clock::now());
+    const Json response = {{"response_code", support.answer(textOf(request["request_code"]))}};
+
+    EXPECT_EQ(stranger.post("/api/password-reset/apply", response).json(),
+              Json({{"username", SupportDesk::newUsername}}));
+    EXPECT_EQ(stranger.post("/api/password-reset/apply", response).status, 400);
+    EXPECT_EQ(director.get("/api/me").status, 401);
+}
+
+} // namespace
+} // namespace merovia::test
