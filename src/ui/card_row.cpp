@@ -141,7 +141,9 @@ void CardRowLayout::paintBadge(QPainter& painter) const {
     } else if (!row_.icon.isEmpty()) {
         paintIcon(painter, centeredSquare(badge_, 22), row_.icon, row_.color);
     } else {
-        paintLine(painter, badge_, row_.initials, theme::font(15, QFont::Bold), row_.color, Qt::AlignHCenter);
+        const int fontSize = row_.initials.size() > 3 ? 12 : 15;
+        paintLine(painter, badge_, row_.initials, theme::font(fontSize, QFont::Bold), row_.color,
+                  Qt::AlignHCenter);
     }
 }
 

@@ -89,11 +89,6 @@ void LookupField::setChoices(Vocabulary choices) {
         setValue(key_);
 }
 
-LookupField::~LookupField() {
-    // An editor that is destroyed while it has the focus still reports the end of its editing.
-    lineEdit()->disconnect(this);
-}
-
 QLineEdit* LookupField::lineEdit() const {
     return static_cast<QLineEdit*>(editor());
 }

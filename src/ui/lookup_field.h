@@ -12,7 +12,6 @@ namespace merovia::ui {
 class LookupField : public Field {
 public:
     explicit LookupField(const ChoiceField::Options& options);
-    ~LookupField() override;
 
     QString value() const override { return key_; }
 

@@ -111,7 +111,6 @@ void ScreenTest::choose(const QString& label, const QString& entry) {
         QWidget* matches = QApplication::activePopupWidget();
         if (!matches)
             notFound("entry " + entry + " of " + label);
-        QTest::keyClick(matches, Qt::Key_Down);
         QTest::keyClick(matches, Qt::Key_Return);
         window_.activateWindow();
         return settle();
@@ -193,6 +192,9 @@ QString ScreenTest::shownText() {
 
 void ScreenTest::screenshot(const QString& name) {
     settle();
+    // A changed size climbs one parent with each turn of the event loop.
+    for (int level = 0; level < 20; ++level)
+        QCoreApplication::processEvents();
     const QPixmap picture = window_.grab();
     if (const QString folder = qEnvironmentVariable("MEROVIA_SCREENSHOTS"); !folder.isEmpty())
         picture.save(ensureFolder(folder) + '/' + name + ".png");

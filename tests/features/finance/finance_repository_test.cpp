@@ -62,6 +62,7 @@ TEST_F(Finance, IsTheFoundersAloneOnceThereIsOneAndIsJudgedOnTheLiveAccount) {
         },
         [&] { repository.getPeriodPayments(year); },
         [&] { repository.getPayments(year, elif); },
+        [&] { repository.getPaymentTotals(year); },
         [&] { repository.addPayment({}); },
         [&] { repository.cancelPayment(1); },
         [&] { repository.getPaymentProofs(year); },
@@ -116,6 +117,15 @@ TEST_F(Finance, APaymentGetsAReceiptNumberAndIsCancelledOnce) {
             "HESAP_GUNCELLENDI|AIDAT|Ogrenci=1; Donem=2025-2026; YillikKurus=900; IndirimKurus=100|mudur",
             "ODEME_EKLENDI|AIDAT|Odeme=1; Ogrenci=1; Donem=2025-2026; TutarKurus=300; Yontem=NAKIT|mudur",
             Holds("Odeme=2"), "ODEME_IPTAL|AIDAT|Odeme=1|mudur"));
+}
+
+TEST_F(Finance, TheMonthsTakingsGoByTheLocalCalendar) {
+    Cents amount = 1;
+    for (const char* date : {"2026-03-01", "2026-02-28T21:00:00Z", "2026-02-28T23:59:59",
+                             "2026-03-31T21:00:00Z", "2027-03-09", "dün"})
+        FeeStore::storePayment({0, elif, year, std::exchange(amount, amount * 10), date, "NAKIT"});
+    EXPECT_EQ(repository.getPaymentTotals(year).collectedThisMonth, 11);
+    EXPECT_EQ(repository.getPaymentTotals(year).count, 6);
 }
 
 TEST_F(Finance, AProofMustBeASmallPdfWithANewReference) {

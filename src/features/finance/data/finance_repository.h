@@ -58,6 +58,7 @@ public:
     std::vector<PeriodPayment> getPeriodPayments(const QString& schoolYear) const;
     std::vector<FinancePayment> getPayments(const QString& schoolYear, Id studentId) const;
 
+    PaymentTotals getPaymentTotals(const QString& schoolYear) const;
     AddedPayment addPayment(const NewPayment& payment) const;
     void cancelPayment(Id paymentId) const;
 

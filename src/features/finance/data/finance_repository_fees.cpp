@@ -65,6 +65,26 @@ std::vector<FinancePayment> FinanceRepository::getPayments(const QString& school
                             {studentId, schoolYear}, FinancePayment::fromRow);
 }
 
+PaymentTotals FinanceRepository::getPaymentTotals(const QString& schoolYear) const {
+    requireFinance();
+    PaymentTotals totals;
+    totals.count = database()
+                       .integer("SELECT COUNT(*) FROM finance_payments WHERE school_year = ?", {schoolYear})
+                       .value();
+
+    // A date with a zone may name the day before the month and still lie in it by the local clock.
+    const QDate month = monthStartOf(Clock::today());
+    database().forEach(R"(
+        SELECT payment_date, amount_cents FROM finance_payments
+        WHERE school_year = ? AND is_cancelled IS NOT 1 AND payment_date >= ?)",
+                       {schoolYear, isoDate(month.addDays(-1))}, [&](const Row& row) {
+                           const std::optional<Timestamp> date = row.optionalTime("payment_date");
+                           if (date && monthStartOf(date->toLocal().date()) == month)
+                               totals.collectedThisMonth += row.integer("amount_cents");
+                       });
+    return totals;
+}
+
 AddedPayment FinanceRepository::addPayment(const NewPayment& payment) const {
     const AppUser user = requireFinance();
     if (payment.amountCents < 1)

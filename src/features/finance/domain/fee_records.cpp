@@ -73,6 +73,10 @@ QString groupedMoney(Cents cents) {
     return money(cents, MoneyStyle::Grouped);
 }
 
+QDate monthStartOf(QDate day) {
+    return day.addDays(1 - day.day());
+}
+
 QString orDash(const OptionalText& text) {
     return nullIfBlank(text).value_or("-");
 }

@@ -89,8 +89,17 @@ struct PeriodPayment {
     static PeriodPayment fromRow(const Row& row);
 };
 
+/// What the overview and the reports say of a school year's payments.
+struct PaymentTotals {
+    qint64 count = 0; ///< cancelled ones included
+    Cents collectedThisMonth = 0;
+};
+
 /// "1.250,75 TL", as the payment centre shows every amount.
 QString groupedMoney(Cents cents);
+
+/// The first day of that day's month.
+QDate monthStartOf(QDate day);
 
 /// The trimmed text, or a dash for a blank one.
 QString orDash(const OptionalText& text);

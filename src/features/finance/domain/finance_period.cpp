@@ -3,10 +3,6 @@
 namespace merovia {
 namespace {
 
-bool isSameMonth(QDate first, QDate second) {
-    return first.year() == second.year() && first.month() == second.month();
-}
-
 void addAccount(FeeOverview& overview, const AccountStanding& account, QDate today) {
     overview.charged += account.fees.netFee();
     overview.collected += account.paidCents;
@@ -18,7 +14,7 @@ void addAccount(FeeOverview& overview, const AccountStanding& account, QDate tod
         ++overview.overdueUpTo30Days;
 
     for (const InstallmentState& state : account.installments) {
-        if (isSameMonth(state.item.dueDate.date(), today))
+        if (monthStartOf(state.item.dueDate.date()) == monthStartOf(today))
             overview.openThisMonth += state.remainingCents();
         if (state.isOverdue())
             overview.overdue += state.remainingCents();
@@ -40,11 +36,6 @@ FeeOverview FinancePeriod::feeOverview(QDate today) const {
     FeeOverview overview;
     for (const AccountStanding& account : accounts)
         addAccount(overview, account, today);
-    for (const auto& [payment, pupil] : payments) {
-        const auto date = Timestamp::tryParse(payment.paymentDate);
-        if (!payment.isCancelled && date && isSameMonth(date->toLocal().date(), today))
-            overview.collectedThisMonth += payment.amountCents;
-    }
     return overview;
 }
 

@@ -20,7 +20,6 @@ struct AccountStanding : StudentSummary {
 struct FeeOverview {
     Cents charged = 0;
     Cents collected = 0;
-    Cents collectedThisMonth = 0;
     Cents openThisMonth = 0; ///< of the instalments that are due this month
     Cents overdue = 0;
 
@@ -36,12 +35,13 @@ struct AssociationTotals {
     int inKindCount = 0;
 };
 
-/// Everything that the payment centre shows of one school year.
+/// What the payment centre shows of one school year. The payments themselves, which outnumber the accounts
+/// tenfold, are read only by the list and the report that show them.
 struct FinancePeriod {
     FinanceSettings settings;
     QString schoolName;
     std::vector<AccountStanding> accounts;
-    std::vector<PeriodPayment> payments;
+    PaymentTotals paymentTotals;
     std::vector<PaymentProof> proofs;
     std::vector<AssociationEntry> associationEntries;
 

@@ -29,12 +29,14 @@ QLayout* overdueCounts(const FeeOverview& fees) {
                 narrowestFigure, 3);
 }
 
-QLayout* monthOverview(const FeeOverview& fees, qsizetype pendingProofs) {
+QLayout* monthOverview(const FeeOverview& fees, const FinancePeriod& period) {
     return grid(
         {figure("event", "Bu ay vadesi gelen kalan taksit: " + groupedMoney(fees.openThisMonth),
                 theme::primary),
-         figure("task_alt", "Bu ay tahsil edilen: " + groupedMoney(fees.collectedThisMonth), theme::success),
-         figure("pending_actions", QString("Onay bekleyen dekont: %1").arg(pendingProofs), theme::violet),
+         figure("task_alt", "Bu ay tahsil edilen: " + groupedMoney(period.paymentTotals.collectedThisMonth),
+                theme::success),
+         figure("pending_actions", QString("Onay bekleyen dekont: %1").arg(period.pendingProofCount()),
+                theme::violet),
          figure("event_busy", "Vadesi geçen kalan taksit: " + groupedMoney(fees.overdue), theme::danger)},
         narrowestFigure, 2);
 }
@@ -46,7 +48,7 @@ QLayout* feeSummary(const FinancePeriod& period) {
         text("Geciken hesaplar", TextStyle::Label),
         overdueCounts(fees),
         text("Bu ay", TextStyle::Label),
-        monthOverview(fees, period.pendingProofCount()),
+        monthOverview(fees, period),
     });
 }
 

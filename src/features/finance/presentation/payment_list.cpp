@@ -1,5 +1,6 @@
 #include "features/finance/presentation/payment_list.h"
 
+#include "features/finance/data/finance_repository.h"
 #include "features/finance/presentation/student_finance_dialog.h"
 #include "ui/kit.h"
 
@@ -17,22 +18,29 @@ QString detailsOf(const FinancePayment& payment) {
 } // namespace
 
 PaymentList::PaymentList(RowReloader reloadRows) : reloadRows_(std::move(reloadRows)) {
-    setLayout(column({list_}));
+    loadView_->setRetry("Yeniden dene", [this] { present(); });
+    setLayout(column({loadView_}));
 }
 
 void PaymentList::present() {
-    list_->setRecords(period()->payments, [this](const PeriodPayment& record) {
-        const FinancePayment& payment = record.payment;
-        return CardRow{
-            .icon = payment.isCancelled ? "cancel" : "receipt_long",
-            .color = payment.isCancelled ? theme::danger : theme::success,
-            .title = record.pupil.fullName(),
-            .lines = {detailsOf(payment)},
-            .trailing = groupedMoney(payment.amountCents),
-            .onActivate = [this, id = payment.studentId] { openStudent(id); },
-            .isDimmed = payment.isCancelled,
-        };
-    });
+    loadView_->load([year = period()->schoolYear()] { return FinanceRepository().getPeriodPayments(year); },
+                    [this](const std::vector<PeriodPayment>& payments) {
+                        list_->setRecords(payments,
+                                          [this](const PeriodPayment& record) { return rowOf(record); });
+                    });
+}
+
+CardRow PaymentList::rowOf(const PeriodPayment& record) {
+    const FinancePayment& payment = record.payment;
+    return {
+        .icon = payment.isCancelled ? "cancel" : "receipt_long",
+        .color = payment.isCancelled ? theme::danger : theme::success,
+        .title = record.pupil.fullName(),
+        .lines = {detailsOf(payment)},
+        .trailing = groupedMoney(payment.amountCents),
+        .onActivate = [this, id = payment.studentId] { openStudent(id); },
+        .isDimmed = payment.isCancelled,
+    };
 }
 
 void PaymentList::openStudent(Id studentId) {

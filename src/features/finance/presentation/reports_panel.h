@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/finance/domain/finance_reports.h"
 #include "features/finance/presentation/finance_panel.h"
+#include "features/finance/services/finance_reports.h"
 #include "ui/card_list.h"
 
 namespace merovia {

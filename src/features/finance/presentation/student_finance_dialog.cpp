@@ -78,7 +78,6 @@ StudentFinanceDialog::StudentFinanceDialog(QWidget* owner, const FinancePeriod& 
     accountForm_ = new AccountForm([this] { showBalance(); }, [this] { saveAccount(); });
     paymentForm_ = new PaymentForm(student.guardianName.value_or(""),
                                    [this](NewPayment payment) { addPayment(std::move(payment)); });
-    balance_->setWordWrap(false);
     history_->fitToRows();
     auto* payments =
         column({balanceCard_, paymentForm_, text("Ödeme Geçmişi", TextStyle::Title), history_, stretch()});

@@ -11,7 +11,7 @@ void readFeeRows(FinancePeriod& period) {
     const QDate today = Clock::today();
     for (StudentSummary& summary : repository.getStudentSummaries(period.schoolYear()))
         period.accounts.emplace_back(std::move(summary), today);
-    period.payments = repository.getPeriodPayments(period.schoolYear());
+    period.paymentTotals = repository.getPaymentTotals(period.schoolYear());
     period.proofs = repository.getPaymentProofs(period.schoolYear());
 }
 

@@ -10,7 +10,7 @@ struct FinanceReport {
     QString extent; ///< "42 öğrenci"
     QString fileName;
 
-    /// The file's content: UTF-8 with a byte-order mark, every cell quoted.
+    /// The file's content: UTF-8 with a byte-order mark, every cell quoted. It belongs on a worker.
     QByteArray (*toCsv)(const FinancePeriod& period);
 
     /// The reports that this kind of school has.

@@ -1,6 +1,7 @@
-#include "features/finance/domain/finance_reports.h"
+#include "features/finance/services/finance_reports.h"
 
 #include "core/format/csv_cell_sanitizer.h"
+#include "features/finance/data/finance_repository.h"
 
 namespace merovia {
 namespace {
@@ -36,7 +37,7 @@ QByteArray associationCsv(const FinancePeriod& period) {
 QByteArray paymentsCsv(const FinancePeriod& period) {
     std::vector<QStringList> rows = {
         {"Tarih", "Okul no", "Ad", "Soyad", "Sınıf", "Şube", "Yöntem", "Makbuz", "Tutar (TL)", "Durum"}};
-    for (const auto& [payment, pupil] : period.payments) {
+    for (const auto& [payment, pupil] : FinanceRepository().getPeriodPayments(period.schoolYear())) {
         rows.push_back(QStringList{payment.paymentDate}
                        << cellsOf(pupil) << payment.paymentMethod << payment.receiptNo.value_or("")
                        << moneyInput(payment.amountCents) << (payment.isCancelled ? "İptal" : "Alındı"));
@@ -66,7 +67,7 @@ std::vector<FinanceReport> FinanceReport::allOf(const FinancePeriod& period) {
     return {
         {"Öğrenci bakiye dökümü", QString("%1 öğrenci").arg(period.accounts.size()),
          fileName("ogrenci-bakiyeleri"), balancesCsv},
-        {"Tahsilat dökümü", QString("%1 kayıt").arg(period.payments.size()), fileName("tahsilatlar"),
+        {"Tahsilat dökümü", QString("%1 kayıt").arg(period.paymentTotals.count), fileName("tahsilatlar"),
          paymentsCsv},
     };
 }
