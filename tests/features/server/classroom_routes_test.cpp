@@ -1,4 +1,5 @@
 #include "base/files.h"
+#include "features/calls/data/call_repository.h"
 #include "features/messages/data/teacher_message_repository.h"
 #include "support/school_data.h"
 #include "support/server_test.h"
@@ -87,6 +88,26 @@ TEST_F(Classroom, FiltersCallsByQueryAndClass) {
     for (const Caller& caller : {teacher, director}) {
         const std::vector<Id> ids = idsIn(caller.get("/api/calls?after_id=5"));
         EXPECT_THAT(std::tuple(ids.size(), ids.front(), ids.back()), testing::FieldsAre(100, 6, 105));
+    }
+}
+
+TEST_F(Classroom, NoPollWalksTheHistoryOfCalls) {
+    CallRepository().ensureIndexes();
+    addCall(elif.id);
+    database().execute(R"(
+        WITH RECURSIVE counter (n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM counter WHERE n < 50000)
+        INSERT INTO calls (student_id, card_uid, target_unit, status, created_at)
+        SELECT ?, 'PIN', 'ANA_CAGRI', 'TESLIM_EDILDI', '2025-01-01T00:00:00.000' FROM counter)",
+                       {deniz.id});
+    const auto stepsSoFar = [] { return database().integer("SELECT SUM(nstep) FROM sqlite_stmt").value(); };
+
+    for (const Caller& caller : {teacher, Caller::ofTeacher(teacherId + 1), director}) {
+        for (const char* query :
+             {"after_id=0&active=1", "after_id=0&latest=1", "after_id=1", "after_id=50001"}) {
+            const qint64 before = stepsSoFar();
+            EXPECT_EQ(caller.get(QString("/api/calls?") + query).status, 200);
+            EXPECT_LT(stepsSoFar() - before, 10'000) << query;
+        }
     }
 }
 
