@@ -3,10 +3,15 @@
 #include "base/time_limit.h"
 #include "core/logging/runtime_log_service.h"
 #include "core/net/http_client.h"
+#include "core/photos/photo_cleanup_service.h"
+#include "core/recovery/database_maintenance_service.h"
+#include "core/recovery/database_recovery_service.h"
+#include "core/recovery/test_stage_reset_service.h"
 #include "core/runtime/background.h"
 #include "core/runtime/crash_sentinel_service.h"
-#include "core/runtime/database_maintenance_service.h"
+#include "core/runtime/disk_space_service.h"
 #include "core/runtime/periods.h"
+#include "core/runtime/runtime_health_monitor.h"
 #include "core/runtime/single_instance_service.h"
 #include "data/database/database_service.h"
 #include "features/server/services/remote_access_server.h"
@@ -37,6 +42,11 @@ void reportToolkitMessage(QtMsgType type, const QMessageLogContext& context, con
 StartupOutcome prepareDatabase() {
     StartupOutcome outcome;
     try {
+        // These two have no time limit: the program must not go on while its database is being replaced.
+        const QString resetNotice = TestStageResetService::applyPendingResetIfAny().value_or("");
+        const QString restoreNotice = DatabaseRecoveryService::applyPendingRestoreIfAny().value_or("");
+        outcome.startupNotice = nullIfBlank(joinNonBlank({resetNotice, restoreNotice}, "\n"));
+
         runWithTimeLimit(periods().databaseStartupLimit, [] { DatabaseService::instance().database(); });
         runWithTimeLimit(periods().databaseStartupLimit, DatabaseMaintenanceService::verifyIntegrity);
     } catch (...) {
@@ -55,6 +65,11 @@ StartupOutcome prepareDatabase() {
 void runDeskSteps() {
     runMaintenanceStep("YEREL_AG_ERISIMI", periods().maintenanceStepLimit,
                        [] { RemoteAccessServer::instance().start(); });
+    runMaintenanceStep("FOTOGRAF_TEMIZLIGI", periods().maintenanceStepLimit,
+                       [] { PhotoCleanupService().run(); });
+    runMaintenanceStep("DISK_ALANI_UYARI", periods().maintenanceStepLimit, DiskSpaceService::checkDataRoot);
+    runMaintenanceStep("VERITABANI_GUNLUK_YEDEK", periods().dailyBackupLimit,
+                       DatabaseMaintenanceService::runStartupMaintenance);
 }
 
 } // namespace
@@ -74,6 +89,10 @@ std::optional<StartupOutcome> startUp(const AppLaunchMode& mode) {
     const StartupOutcome outcome = prepareDatabase();
     if (mode.isDesk() && !outcome.startupError)
         runDeskSteps();
+    if (mode.isDesk()) {
+        runMaintenanceStep("SAGLIK_IZLEME_BASLANGIC", periods().maintenanceStepLimit,
+                           [key = mode.key()] { RuntimeHealthMonitor::start(key); });
+    }
     return outcome;
 }
 
@@ -87,6 +106,7 @@ void runMaintenanceStep(const QString& code, std::chrono::milliseconds limit, st
 
 void shutDown() {
     CrashSentinelService::markCleanShutdown();
+    RuntimeHealthMonitor::stop();
     runMaintenanceStep("ASYNC", periods().shutdownStepLimit, [] { RemoteAccessServer::instance().stop(); });
     SingleInstanceService::release();
     const HttpClient::Interruption interruption;

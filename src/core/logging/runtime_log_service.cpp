@@ -86,7 +86,7 @@ void RuntimeLogService::flush() {
 void ThrottledErrorLog::failed(const Failure& failure) {
     const std::lock_guard lock(mutex_);
     const Timestamp now = Clock::now();
-    if (lastLoggedAt_ && now - *lastLoggedAt_ < 300s)
+    if (lastLoggedAt_ && now - *lastLoggedAt_ < pause_)
         return;
     lastLoggedAt_ = now;
     RuntimeLogService::postError(category_, failure);

@@ -22,10 +22,11 @@ public:
     static void flush();
 };
 
-/// Keeps a job that fails at every tick from filling the log: at most one record in five minutes.
+/// Keeps a job that fails at every tick from filling the log: at most one record per `pause`.
 class ThrottledErrorLog {
 public:
-    explicit ThrottledErrorLog(QString category) : category_(std::move(category)) {}
+    explicit ThrottledErrorLog(QString category, std::chrono::seconds pause = 300s)
+        : category_(std::move(category)), pause_(pause) {}
 
     void failed(const Failure& failure);
 
@@ -34,6 +35,7 @@ public:
 
 private:
     QString category_;
+    std::chrono::seconds pause_;
     std::mutex mutex_;
     std::optional<Timestamp> lastLoggedAt_;
 };

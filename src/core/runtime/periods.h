@@ -23,6 +23,9 @@ struct Periods {
     // Health
     Period heartbeat = 30s;
     Period memorySample = 300s;
+    Period recoveryLockWait = 30s;
+    Period databaseReleaseWait = 2s; ///< for a process that is just closing the database
+    Period networkSettle = 5s;       ///< after the adapter's address was changed
 
     // The desk
     Period readerIdle = 220ms;      ///< the silence that ends a value on the call screen

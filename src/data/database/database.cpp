@@ -70,6 +70,10 @@ bool DatabaseError::isConstraint() const {
     return (extendedCode_ & 0xff) == SQLITE_CONSTRAINT;
 }
 
+bool DatabaseError::isDamage() const {
+    return (extendedCode_ & 0xff) == SQLITE_CORRUPT || (extendedCode_ & 0xff) == SQLITE_NOTADB;
+}
+
 bool DatabaseError::isDuplicate(const QString& column) const {
     const bool isUnique =
         extendedCode_ == SQLITE_CONSTRAINT_UNIQUE || extendedCode_ == SQLITE_CONSTRAINT_PRIMARYKEY;

@@ -19,6 +19,9 @@ public:
     bool isBusy() const;
     bool isConstraint() const;
 
+    /// Whether the file is damaged or no database at all.
+    bool isDamage() const;
+
     /// Whether a unique rule was broken; with `column` ("students.school_no"), a rule on that column.
     bool isDuplicate(const QString& column = {}) const;
 

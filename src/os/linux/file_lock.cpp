@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace merovia::os {
@@ -27,6 +28,11 @@ bool FileLock::lock() {
             return false;
     }
     return true;
+}
+
+bool FileLock::wasRemoved() const {
+    struct stat status {};
+    return ::fstat(descriptor_, &status) != 0 || status.st_nlink == 0;
 }
 
 } // namespace merovia::os

@@ -17,6 +17,9 @@ public:
     bool tryLock();
     bool lock();
 
+    /// Whether the file has lost its name since it was opened.
+    bool wasRemoved() const;
+
 private:
     int descriptor_;
 };

@@ -1,0 +1,137 @@
+#include "core/recovery/live_database_file.h"
+
+#include "base/clock.h"
+#include "core/logging/runtime_log_service.h"
+#include "core/recovery/database_files.h"
+#include "core/recovery/database_maintenance_service.h"
+#include "core/runtime/periods.h"
+#include "data/application_paths.h"
+#include "data/database/database.h"
+
+#include <QFile>
+
+namespace merovia {
+namespace {
+
+constexpr const char* closeOtherWindows =
+    "Mevcut veritabanının geri dönüş yedeği alınamadı. Diğer Merovia pencerelerini ve Şifre Terminalini kapatın.";
+
+void requireRestorable(const QString& path, const QString& message) {
+    if (!DatabaseMaintenanceService::inspectDatabaseFile(path).isRestorable())
+        throw StateError(message);
+}
+
+} // namespace
+
+LiveDatabaseFile::LiveDatabaseFile(const RecoveryLock&) : path_(ApplicationPaths::databaseFile()) {}
+
+bool LiveDatabaseFile::matches(const QString& sha256) const {
+    return database_files::hasContent(path_) && !hasLog() && database_files::sha256Of(path_) == sha256 &&
+           DatabaseMaintenanceService::inspectDatabaseFile(path_).isRestorable();
+}
+
+void LiveDatabaseFile::replaceWith(const QString& source) const {
+    requireUnused();
+    const QString stamp = Clock::now().format("yyyyMMdd_HHmmss");
+    const bool isBackedUp = backUp();
+
+    const database_files::Scratch incoming(path_ + ".restore_incoming_" + stamp);
+    database_files::copy(source, incoming.path());
+    requireRestorable(incoming.path(), "Gelen veritabanı son doğrulamadan geçemedi.");
+
+    // The log cannot be replaced in the same step as the file, so a sound database must stand without it.
+    requireUnused();
+    if (isBackedUp && hasLog())
+        throw StateError(closeOtherWindows);
+
+    database_files::Scratch rollback(path_ + ".restore_rollback_" + stamp);
+    copyRawTo(rollback.path());
+
+    bool wasReplaced = false;
+    try {
+        database_files::removeCompanions(path_);
+        database_files::move(incoming.path(), path_);
+        wasReplaced = true;
+        requireRestorable(path_, "Geri yüklenen veritabanı doğrulanamadı.");
+    } catch (...) {
+        try {
+            rollBack(rollback.path(), wasReplaced);
+        } catch (const FileError&) {
+            rollback.keep();
+        }
+        throw;
+    }
+    // A damaged database has no backup, and may still hold what the restored one lacks.
+    if (!isBackedUp)
+        rollback.keep();
+}
+
+void LiveDatabaseFile::requireUnused() const {
+    if (!database_files::hasContent(path_))
+        return;
+    try {
+        // With a write-ahead log, even an idle connection holds a lock that stands against this one. Being
+        // the last to close, this connection then moves the log into the file.
+        Database database(path_, Database::Access::ReadWrite);
+        database.executeScript("PRAGMA busy_timeout = " +
+                               std::to_string(periods().databaseReleaseWait.count()));
+        database.executeScript("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; ROLLBACK");
+    } catch (const DatabaseError& error) {
+        if (error.isBusy())
+            throw StateError(closeOtherWindows);
+        // SQLite notices damage only after it has got the lock.
+        if (!error.isDamage())
+            throw;
+    }
+}
+
+bool LiveDatabaseFile::hasLog() const {
+    const auto isPresent = [this](const QString& suffix) {
+        return database_files::hasContent(path_ + suffix);
+    };
+    return std::ranges::any_of(database_files::logSuffixes, isPresent);
+}
+
+/// False for a database that is missing or too damaged for a backup.
+bool LiveDatabaseFile::backUp() const {
+    const bool isHealthy = DatabaseMaintenanceService::inspectDatabaseFile(path_).isHealthy;
+    OptionalText backup;
+    try {
+        backup = DatabaseMaintenanceService::createVerifiedBackupFromFile(path_);
+    } catch (const Error&) {
+        if (isHealthy)
+            throw;
+        RuntimeLogService::writeError(
+            "BOZUK_VERITABANI_HAM_GERI_DONUS", Failure::current(),
+            "Mevcut veritabanı sağlıksız olduğu için yalnız ham geri dönüş kopyası korunacak.");
+    }
+    if (isHealthy && !backup)
+        throw StateError(closeOtherWindows);
+    return backup.has_value();
+}
+
+void LiveDatabaseFile::copyRawTo(const QString& rollback) const {
+    if (QFile::exists(path_))
+        database_files::copy(path_, rollback);
+    for (const QString& suffix : database_files::logSuffixes) {
+        if (database_files::hasContent(path_ + suffix))
+            database_files::copy(path_ + suffix, rollback + suffix);
+    }
+}
+
+/// The logs come back last: beside the restored file they would ruin it.
+void LiveDatabaseFile::rollBack(const QString& rollback, bool wasReplaced) const {
+    if (wasReplaced) {
+        database_files::removeCompanions(path_);
+        if (QFile::exists(rollback))
+            database_files::move(rollback, path_);
+        else
+            database_files::remove(path_);
+    }
+    for (const QString& suffix : database_files::logSuffixes) {
+        if (QFile::exists(rollback + suffix))
+            database_files::move(rollback + suffix, path_ + suffix);
+    }
+}
+
+} // namespace merovia

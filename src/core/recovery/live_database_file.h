@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/recovery/recovery_lock.h"
+
+namespace merovia {
+
+/// The school's database file before this process has opened it, when it can be replaced as a whole.
+class LiveDatabaseFile {
+public:
+    /// The lock must be held for as long as this is used.
+    explicit LiveDatabaseFile(const RecoveryLock&);
+
+    /// Throws StateError when another process has the database open. Otherwise its write-ahead log is moved
+    /// into it, as far as the file's health allows.
+    void requireUnused() const;
+
+    /// Whether it is a usable database with exactly that content.
+    bool matches(const QString& sha256) const;
+
+    /// Backs the database up and puts a copy of `source` in its place. After a failure or a crash at any
+    /// point the file is whole: the old one or the new one.
+    void replaceWith(const QString& source) const;
+
+private:
+    bool hasLog() const;
+    bool backUp() const;
+    void copyRawTo(const QString& rollback) const;
+    void rollBack(const QString& rollback, bool wasReplaced) const;
+
+    QString path_;
+};
+
+} // namespace merovia
