@@ -6,7 +6,12 @@
 #include "features/cards/presentation/card_order_center_screen.h"
 #include "features/finance/presentation/finance_screen.h"
 #include "features/handover/presentation/student_delivery_screen.h"
+#include "features/health/presentation/photo_storage_settings_screen.h"
+#include "features/health/presentation/school_identity_screen.h"
+#include "features/health/presentation/system_health_screen.h"
 #include "features/messages/presentation/teacher_message_center_screen.h"
+#include "features/network/presentation/network_settings_screen.h"
+#include "features/network/presentation/safari_module_status_screen.h"
 #include "features/notifications/presentation/notification_center_screen.h"
 #include "features/reports/presentation/report_center_screen.h"
 #include "features/school/presentation/class_management_screen.h"
@@ -63,14 +68,24 @@ AdminCards adminSections() {
          Group::Reports, Right::Reports, screen<ReportCenterScreen>},
         {"Ödeme Merkezi", "Borç, tahsilat, indirim ve makbuz takibi", "account_balance_wallet",
          Group::Accounting, Right::Finance, screen<FinanceScreen>},
+        {"Okul Bilgileri", "Okul adı ve logo yolu", "account_balance", Group::Settings, Right::System,
+         screen<SchoolIdentityScreen>},
         {"Öğretmen Mesajları", "Normal, önemli ve acil mesaj; okundu ve geri çekme takibi", "chat",
          Group::CallsAndMessages, Right::System, screen<TeacherMessageCenterScreen>},
+        {"Fotoğraf Saklama", "Adet, alan, süre, kalite ve otomatik temizlik", "photo_library",
+         Group::Settings, Right::System, screen<PhotoStorageSettingsScreen>},
+        {"Telefon ve Öğretmen Ağı", "Yerel okul ağı, Android ve öğretmen bilgisayarı erişimi", "phone_iphone",
+         Group::Settings, Right::System, screen<SafariModuleStatusScreen>},
+        {"Sunucu IP Ayarı", "Mevcut IP’yi sabitle veya güvenle otomatik IP’ye dön", "lan", Group::Settings,
+         Right::System, screen<NetworkSettingsScreen>},
         {"İdare Uyarıları", "Hatalı PIN ve sistem uyarılarını çözüm durumuyla izle", "warning_amber",
          Group::CallsAndMessages, Right::System, screen<AdminAlertScreen>},
         {"Bildirim Merkezi", "E-posta, WhatsApp ayarları ve gönderim kuyruğu", "notifications",
          Group::CallsAndMessages, Right::System, screen<NotificationCenterScreen>},
         {"Güvenlik Denetimi", "Yetki katmanı, veri yolu ve işlem kaydı bütünlüğü", "policy", Group::System,
          Right::System, screen<SecurityAuditScreen>},
+        {"Sistem Sağlığı ve Veri Kurtarma", "RAM, disk, veritabanı, yedek ve güvenli geri yükleme",
+         "health_and_safety", Group::System, Right::System, screen<SystemHealthScreen>},
         {"Kullanıcı ve Yetkiler", "Müdür, yönetici, muhasebe ve diğer erişim rolleri", "manage_accounts",
          Group::Staff, Right::UserAdministration, screenForUser<UserManagementScreen>},
         {"Oturum ve Şifre Kurtarma", "Otomatik kilit, kurtarma anahtarı ve kurtarma aracı", "lock_reset",
