@@ -145,6 +145,14 @@ TEST_F(Fuzz, DamagedRequestsGetAnAnswerOrAClosedConnection) {
     }
 }
 
+// Inputs that once found a fault, kept as they were found.
+TEST_F(Fuzz, TargetsThatOnceBrokeTheServerGetAnAnswer) {
+    for (const QByteArray target : {"?", "?x=1", "*"}) {
+        const QByteArray answer = exchange("GET " + target + " HTTP/1.1\r\nHost: okul\r\n\r\n");
+        EXPECT_TRUE(answer.isEmpty() || answer.startsWith("HTTP/1.1 ")) << target.toStdString();
+    }
+}
+
 TEST_F(Fuzz, DamagedDatagramsNeitherStopTheResponderNorMisleadAClient) {
     using Protocol = LocalServerDiscoveryProtocol;
     const QString nonce = Protocol::newNonce();

@@ -36,8 +36,10 @@ OptionalText Route::match(const ServerRequest& request) const {
 
     const qsizetype placeholder = path.indexOf(u'{');
     if (placeholder < 0) {
+        // A target that Beast read as empty gives a null path, which starts with no text at all.
+        const QLatin1String prefix = path.endsWith(u'*') ? path.chopped(1) : path;
         const bool fits =
-            path.endsWith(u'*') ? request.path.startsWith(path.chopped(1)) : request.path == path;
+            path.endsWith(u'*') ? prefix.isEmpty() || request.path.startsWith(prefix) : request.path == path;
         return fits ? OptionalText("") : std::nullopt;
     }
 
