@@ -1,0 +1,53 @@
+#include "core/input/card_reader_input_buffer.h"
+
+namespace merovia {
+
+namespace {
+
+bool isReaderCharacter(QChar character) {
+    const char16_t code = character.unicode();
+    return (code >= u'0' && code <= u'9') || (code >= u'A' && code <= u'Z') ||
+           (code >= u'a' && code <= u'z') || code == u'_' || code == u'-';
+}
+
+} // namespace
+
+CardReaderInputBuffer::CardReaderInputBuffer(std::chrono::milliseconds maximumKeyGap, int minimumLength)
+    : maximumKeyGap_(maximumKeyGap), minimumLength_(minimumLength) {}
+
+void CardReaderInputBuffer::add(const QString& text, KeyTime time) {
+    QString kept;
+    for (const QChar character : text) {
+        if (isReaderCharacter(character))
+            kept.append(character);
+    }
+    if (kept.isEmpty())
+        return;
+    if (lastKeyTime_ && time - *lastKeyTime_ > maximumKeyGap_)
+        text_.clear();
+    text_.append(kept);
+    lastKeyTime_ = time;
+}
+
+void CardReaderInputBuffer::backspace() {
+    if (text_.isEmpty())
+        return;
+    text_.chop(1);
+    if (text_.isEmpty())
+        lastKeyTime_.reset();
+}
+
+void CardReaderInputBuffer::reset() {
+    text_.clear();
+    lastKeyTime_.reset();
+}
+
+std::optional<QString> CardReaderInputBuffer::takeIfValid() {
+    const QString value = text_.trimmed();
+    reset();
+    if (value.size() < minimumLength_)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace merovia

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+#include <optional>
+
+namespace merovia {
+
+/// Collects the keys that a keyboard-like card reader types into one value. A reader types a whole number
+/// within a few milliseconds, so a longer pause between two keys means a person started a new value.
+///
+/// Key times are the key events' own timestamps, not the time at which the event loop got round to them, so
+/// that a slow frame cannot split one number into two.
+class CardReaderInputBuffer {
+public:
+    using KeyTime = std::chrono::milliseconds;
+
+    static constexpr int defaultMinimumLength = 4;
+
+    explicit CardReaderInputBuffer(std::chrono::milliseconds maximumKeyGap,
+                                   int minimumLength = defaultMinimumLength);
+
+    /// Appends one key's text, keeping only ASCII letters, digits, "_" and "-". A key that leaves nothing
+    /// changes nothing, not even the time from which the next gap is measured.
+    void add(const QString& text, KeyTime time);
+
+    void backspace();
+    void reset();
+
+    /// The collected value when it is long enough; the buffer is empty afterwards either way.
+    std::optional<QString> takeIfValid();
+
+    QString text() const { return text_; }
+    bool isEmpty() const { return text_.isEmpty(); }
+    std::chrono::milliseconds maximumKeyGap() const { return maximumKeyGap_; }
+
+private:
+    std::chrono::milliseconds maximumKeyGap_;
+    int minimumLength_;
+    QString text_;
+    std::optional<KeyTime> lastKeyTime_;
+};
+
+} // namespace merovia

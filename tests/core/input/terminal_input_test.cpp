@@ -1,0 +1,75 @@
+#include "core/input/card_reader_input_buffer.h"
+#include "core/input/terminal_input_classifier.h"
+#include "support/test.h"
+
+namespace merovia::test {
+namespace {
+
+using std::chrono::milliseconds;
+
+struct Key {
+    QString text;
+    int atMs;
+};
+
+/// Feeds keys at their own times and takes the value.
+std::optional<QString> typed(milliseconds gap, const std::vector<Key>& keys) {
+    CardReaderInputBuffer buffer(gap);
+    for (const Key& key : keys)
+        buffer.add(key.text, milliseconds(key.atMs));
+    return buffer.takeIfValid();
+}
+
+TEST(CardReaderInputBuffer, GapsAreMeasuredFromTheLastAcceptedKey) {
+    const milliseconds reader(120);
+    EXPECT_EQ(typed(reader, {{"1", 0}, {"2", 100}, {"A", 200}, {"b", 300}}), "12Ab");
+    EXPECT_EQ(typed(reader, {{"1", 0}, {"2", 120}, {"3", 240}, {"4", 360}}), "1234");
+    // A pause of 121 ms discards what came before.
+    EXPECT_EQ(typed(reader, {{"9", 0}, {"1", 121}, {"2", 130}, {"3", 140}, {"4", 150}}), "1234");
+    EXPECT_EQ(typed(reader, {{"1", 0}, {"2", 10}, {"3", 20}, {"4", 141}}), std::nullopt);
+    // Filtered keys neither continue nor break a value, and never refresh the time.
+    EXPECT_EQ(typed(reader, {{"1", 0}, {" ", 60}, {"*", 110}, {"2", 120}, {"3", 130}, {"4", 140}}), "1234");
+    EXPECT_EQ(typed(reader, {{"1", 0}, {"*", 100}, {"2", 200}, {"3", 210}, {"4", 220}, {"5", 230}}), "2345");
+    EXPECT_EQ(typed(reader, {{"ç", 0}, {"ab_-", 5}, {"İ", 6}}), "ab_-");
+    EXPECT_EQ(typed(reader, {{"1", 0}, {"2", 1}, {"3", 2}}), std::nullopt);
+    // The PIN terminal waits for a person.
+    EXPECT_EQ(typed(milliseconds(700), {{"1", 0}, {"2", 700}, {"3", 1400}, {"4", 2000}}), "1234");
+}
+
+TEST(CardReaderInputBuffer, BackspaceAndTakingLeaveItEmpty) {
+    CardReaderInputBuffer buffer(milliseconds(120));
+    buffer.add("12345", milliseconds(0));
+    buffer.backspace();
+    EXPECT_EQ(buffer.text(), "1234");
+    for (int i = 0; i < 5; ++i)
+        buffer.backspace();
+    EXPECT_TRUE(buffer.isEmpty());
+    // Emptied by backspace, the buffer forgets the last key's time: a late key starts afresh without losing
+    // itself.
+    buffer.add("5", milliseconds(10000));
+    buffer.add("678", milliseconds(10010));
+    EXPECT_EQ(buffer.takeIfValid(), "5678");
+    EXPECT_TRUE(buffer.isEmpty());
+    buffer.add("12", milliseconds(20000));
+    EXPECT_EQ(buffer.takeIfValid(), std::nullopt);
+    buffer.add("34", milliseconds(20010));
+    EXPECT_EQ(buffer.takeIfValid(), std::nullopt) << "a dropped value must not be taken up again";
+}
+
+TEST(TerminalInputClassifier, OnlyThePinTerminalReadsFourDigitsAsAPin) {
+    using Kind = TerminalInputKind;
+    const std::vector<std::tuple<QString, bool, TerminalInput>> cases = {
+        {"1234", false, {Kind::card, "1234"}},
+        {"1234", true, {Kind::pin, "1234"}},
+        {" 1234 ", true, {Kind::pin, "1234"}},
+        {"12345", true, {Kind::card, "12345"}},
+        {"9876543210", true, {Kind::card, "9876543210"}},
+        {"A12B3456", true, {Kind::card, "A12B3456"}},
+        {"12a4", true, {Kind::card, "12a4"}},
+    };
+    for (const auto& [value, pinTerminal, expected] : cases)
+        EXPECT_EQ(TerminalInputClassifier::classify(value, pinTerminal), expected) << value << pinTerminal;
+}
+
+} // namespace
+} // namespace merovia::test
