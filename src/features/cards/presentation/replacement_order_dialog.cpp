@@ -3,6 +3,8 @@
 #include "features/cards/data/card_order_repository.h"
 #include "ui/kit.h"
 
+#include <QLineEdit>
+
 namespace merovia {
 
 using namespace ui;

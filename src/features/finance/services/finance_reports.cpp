@@ -3,6 +3,8 @@
 #include "core/format/csv_cell_sanitizer.h"
 #include "features/finance/data/finance_repository.h"
 
+#include <QRegularExpression>
+
 namespace merovia {
 namespace {
 

@@ -4,6 +4,8 @@
 #include "features/remote/presentation/remote_student_panel.h"
 #include "features/remote/services/remote_feed.h"
 
+#include <QPointer>
+
 namespace merovia {
 
 /// What a client shows during one sign-in: the calls, the messages and the pupils, with what can be done to
