@@ -3,6 +3,7 @@
 #include "features/alerts/presentation/admin_alert_screen.h"
 #include "features/attendance/presentation/attendance_screen.h"
 #include "features/auth/presentation/user_management_screen.h"
+#include "features/calls/presentation/call_tracking_screen.h"
 #include "features/cards/presentation/card_order_center_screen.h"
 #include "features/finance/presentation/finance_screen.h"
 #include "features/handover/presentation/student_delivery_screen.h"
@@ -56,6 +57,8 @@ AdminCards adminSections() {
          Group::Students, Right::School, screen<StudentListScreen>},
         {"Öğrenci Devam Takibi", "Geldi, gelmedi, izinli, geç kaldı ve günlük not kaydı", "fact_check",
          Group::Students, Right::School, screen<AttendanceScreen>},
+        {"Canlı Çağrı Takibi", "Bekleyen çağrılar ve öğretmen yanıt durumları", "support_agent",
+         Group::CallsAndMessages, Right::School, screen<CallTrackingScreen>},
         {"Güvenli Öğrenci Teslimi", "Yetkili kişiler, teslim saati ve teslim geçmişi", "verified_user",
          Group::Students, Right::School, screen<StudentDeliveryScreen>},
         {"Kart Satış Merkezi", "Talep, ödeme, üretim, UID, kargo ve teslim takibi", "credit_card",
