@@ -31,6 +31,10 @@ endif()
 if(MEROVIA_SANITIZERS)
   add_compile_options(-fsanitize=${MEROVIA_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${MEROVIA_SANITIZERS})
+  if(MEROVIA_SANITIZERS MATCHES "thread")
+    # Asio's fenced blocks use std::atomic_thread_fence, which the thread sanitiser cannot follow and GCC warns of.
+    add_compile_options(-Wno-tsan)
+  endif()
 endif()
 
 find_program(CCACHE_PROGRAM ccache)
