@@ -4,6 +4,7 @@
 #include "features/attendance/presentation/attendance_screen.h"
 #include "features/auth/presentation/user_management_screen.h"
 #include "features/calls/presentation/call_tracking_screen.h"
+#include "features/calls/presentation/terminal_diagnostic_screen.h"
 #include "features/cards/presentation/card_order_center_screen.h"
 #include "features/finance/presentation/finance_screen.h"
 #include "features/handover/presentation/student_delivery_screen.h"
@@ -89,6 +90,8 @@ AdminCards adminSections() {
          Right::System, screen<SecurityAuditScreen>},
         {"Sistem Sağlığı ve Veri Kurtarma", "RAM, disk, veritabanı, yedek ve güvenli geri yükleme",
          "health_and_safety", Group::System, Right::System, screen<SystemHealthScreen>},
+        {"Terminal Donanım ve Giriş Testi", "Kart okuyucu, PIN hızı, tuş aralığı ve sınıflandırma testi",
+         "keyboard", Group::System, Right::System, screen<TerminalDiagnosticScreen>},
         {"Kullanıcı ve Yetkiler", "Müdür, yönetici, muhasebe ve diğer erişim rolleri", "manage_accounts",
          Group::Staff, Right::UserAdministration, screenForUser<UserManagementScreen>},
         {"Oturum ve Şifre Kurtarma", "Otomatik kilit, kurtarma anahtarı ve kurtarma aracı", "lock_reset",
