@@ -1,0 +1,137 @@
+#include "features/camera/services/camera_snapshot_service.h"
+
+#include "base/clock.h"
+#include "base/files.h"
+#include "base/images.h"
+#include "base/paths.h"
+#include "core/net/http_client.h"
+#include "core/photos/photo_cleanup_service.h"
+#include "core/photos/photo_storage_settings.h"
+#include "core/runtime/periods.h"
+#include "data/application_paths.h"
+#include "features/camera/domain/camera_address.h"
+
+#include <thread>
+
+namespace merovia {
+namespace {
+
+constexpr const char* callFolder = "calls";
+
+struct PictureSize {
+    int maxDimension;
+    int jpegQuality;
+};
+
+/// The camera's answer, as far as it is one picture.
+QByteArray fetchPicture(const QUrl& url, const CameraSettings& settings) {
+    const HttpRequest request = {
+        .url = url,
+        .timeLimit = periods().cameraLimit,
+        .bodyTimeLimit = periods().cameraLimit,
+        .maximumAnswerBytes = CameraSnapshotService::maximumPictureBytes,
+        .credentials = HttpRequest::Credentials{settings.username.trimmed(), settings.password},
+    };
+    HttpAnswer answer;
+    try {
+        answer = HttpClient::send(request);
+    } catch (const TimeoutError&) {
+        throw CameraSnapshotException("Kamera 4 saniye içinde yanıt vermedi.");
+    } catch (const AnswerTooLargeError&) {
+        throw CameraSnapshotException("Kamera görüntüsü güvenli RAM sınırından büyük.");
+    } catch (const NetworkError& error) {
+        throw CameraSnapshotException("Kamera ağına ulaşılamadı: " + error.message());
+    }
+
+    if (answer.status == 401)
+        throw CameraSnapshotException("Kamera kullanıcı adı veya parolası hatalı.");
+    if (answer.status == 404)
+        throw CameraSnapshotException("Fotoğraf kanalı bulunamadı: " + url.toString());
+    if (answer.status != 200)
+        throw CameraSnapshotException(QString("Kamera HTTP %1 yanıtı verdi.").arg(answer.status));
+    if (answer.body.isEmpty())
+        throw CameraSnapshotException("Kamera boş görüntü döndürdü.");
+    return answer.body;
+}
+
+JpegImage processPicture(const QByteArray& picture, const PictureSize& size) {
+    try {
+        const std::optional<JpegImage> processed =
+            reduceToJpeg(picture, {.maxDimension = size.maxDimension,
+                                   .quality = size.jpegQuality,
+                                   .upright = JpegOptions::Upright::WhenScaled});
+        if (!processed)
+            throw FormatError("Kameradan gelen görüntü JPEG olarak çözülemedi.");
+        return *processed;
+    } catch (const Error& error) {
+        throw CameraSnapshotException("Kameradan gelen görüntü işlenemedi: " + error.message());
+    }
+}
+
+} // namespace
+
+CameraSnapshotResult CameraSnapshotService::captureCallSnapshot(const CameraSettings& settings,
+                                                                const QString& schoolNumber, Id studentId) {
+    const QString suffix =
+        "ogrenci_" + camera_address::safeFilePart(schoolNumber, QString::number(studentId));
+    return capture(settings, {.prefix = "cagri", .folder = callFolder, .suffix = suffix});
+}
+
+CameraSnapshotResult CameraSnapshotService::captureTestSnapshot(const CameraSettings& settings) {
+    return capture(settings, {.prefix = "kamera_test", .folder = "camera_tests", .suffix = {}});
+}
+
+CameraSnapshotResult CameraSnapshotService::capture(const CameraSettings& settings, const Target& target) {
+    if (!settings.isConfigured())
+        throw CameraSnapshotException("Kamera IP, kullanıcı adı ve parola bilgileri eksik.");
+    const PhotoStorageSettings storage = PhotoStorageSettingsRepository().load();
+    const PictureSize size = {.maxDimension = storage.maxDimension, .jpegQuality = storage.jpegQuality};
+    const QString host = camera_address::normalizedHost(settings.host);
+
+    // One picture from one address, stored.
+    const auto captureFrom = [&](const QUrl& url) {
+        const JpegImage picture = processPicture(fetchPicture(url, settings), size);
+        const QString folder = ApplicationPaths::photosFolder(target.folder);
+        QString name = target.prefix + '_' + camera_address::timestampForFileName(Clock::now());
+        if (!target.suffix.isEmpty())
+            name += '_' + target.suffix;
+        const QString path = normalizedPath(folder + '/' + name + ".jpg");
+        if (target.folder == callFolder) {
+            try {
+                PhotoCleanupService().run({.reservedPhotoCount = 1, .reservedBytes = picture.bytes.size()});
+            } catch (...) {
+                // The limits are checked again with the next picture; this one is kept all the same.
+            }
+        }
+        writeFileAtomically(path, picture.bytes);
+        return CameraSnapshotResult{.path = path,
+                                    .width = picture.size.width(),
+                                    .height = picture.size.height(),
+                                    .sizeBytes = picture.bytes.size()};
+    };
+
+    std::optional<Failure> lastFailure;
+    const QStringList channels = camera_address::channelsToTry(settings.channel);
+    for (const QString& channel : channels) {
+        const int attempts = channel == channels.first() ? 2 : 1;
+        for (int attempt = 1; attempt <= attempts; ++attempt) {
+            try {
+                return captureFrom(camera_address::pictureUrl(host, settings.port, channel));
+            } catch (const CameraSnapshotException& error) {
+                // Wrong credentials stay wrong on every channel, and each try could count against a lock-out.
+                if (error.isAuthenticationFailure())
+                    throw;
+                lastFailure = Failure::current();
+            } catch (...) {
+                lastFailure = Failure::current();
+            }
+            if (attempt < attempts)
+                std::this_thread::sleep_for(periods().cameraRetryPause);
+        }
+    }
+    if (lastFailure->is<CameraSnapshotException>())
+        throw CameraSnapshotException(lastFailure->message());
+    throw CameraSnapshotException("Kameradan fotoğraf alınamadı: " + lastFailure->message());
+}
+
+} // namespace merovia
