@@ -41,7 +41,9 @@ TEST_F(TeacherMessages, ARefusedMessageKeepsItsTextAndASentOneCanBeWithdrawn) {
     click("Uğur Çelik");
     EXPECT_TRUE(button("Tüm öğretmenler")->isChecked());
     click("Gönder");
-    EXPECT_THAT(shownText(), Holds("Başlık, mesaj, önem ve en az bir öğretmen gereklidir."));
+    EXPECT_EQ(field("Başlık")->error(), "Başlık, mesaj, önem ve en az bir öğretmen gereklidir.");
+    EXPECT_EQ(field("Mesaj")->error(), "");
+    EXPECT_EQ(count("teacher_messages"), 0);
     screenshot("message-compose");
 
     type("Başlık", " Kurul toplantısı \n");
@@ -90,6 +92,11 @@ TEST_F(TeacherMessages, AMessageReachesTheTeachersIsRemindedAndRaisesOneAlertIfL
     screenshot("message-status");
     EXPECT_THAT(rows(), ElementsAre("Uğur Çelik\nOkumadı • Hatırlatma: 4",
                                     "Selin Aydın\nOkudu: 2026-03-09T14:15:00.000"));
+    click("Kapat");
+
+    openSection("İdare Uyarıları");
+    EXPECT_THAT(rows(), ElementsAre("Uğur Çelik mesajı okumadı\nYANITSIZ_MESAJ • 2026-03-09T14:20:00.000\n"
+                                    "Mesaj=1;Ogretmen=2"));
 }
 
 TEST_F(TeacherMessages, ACallLeftOnScreenRaisesItsAlertAgainOnceResolved) {

@@ -33,7 +33,7 @@ TeacherMessageDialog::TeacherMessageDialog(QWidget* owner, const std::vector<Mes
     }
     setContent({
         refusal_,
-        row({grow(subject_, 3), grow(priority_)}),
+        row({grow(aligned(subject_, Qt::AlignTop), 3), grow(aligned(priority_, Qt::AlignTop))}),
         body_,
         new Card(column({everyone_, divider(), grid(boxes, 180, 3, 0)}, theme::smallGap), theme::gap),
     });
@@ -84,10 +84,22 @@ void TeacherMessageDialog::send() {
 }
 
 void TeacherMessageDialog::showRefusal(const Failure& failure) {
-    if (!failure.is<ArgumentError>())
-        RuntimeLogService::postError("ASYNC", failure);
+    // The store refuses a blank subject or body; its message belongs at the field that is blank, and the text
+    // typed in the other one stays.
+    std::vector<Field*> blank;
+    for (Field* field : std::initializer_list<Field*>{subject_, body_}) {
+        if (isBlank(field->value()))
+            blank.push_back(field);
+    }
+    if (failure.is<ArgumentError>() && !blank.empty()) {
+        refusal_->clear();
+        for (Field* field : blank)
+            field->setError(failure.message());
+        blank.front()->editor()->setFocus();
+        return;
+    }
+    RuntimeLogService::postError("ASYNC", failure);
     refusal_->setMessage(failure.message(), Banner::Tone::Danger);
-    (isBlank(subject_->value()) ? static_cast<Field*>(subject_) : body_)->setFocus();
 }
 
 } // namespace merovia
