@@ -14,9 +14,12 @@ protected:
 
     void open() { openSection("Bildirim Merkezi"); }
 
-    static void enqueue(const Json& payload) {
+    static void enqueue(const Json& payload, const OptionalText& subject = {},
+                        const OptionalText& recipient = {}) {
         NotificationOutbox::enqueue(database(), {.eventType = "YENI_OGRENCI_KART_TALEBI",
                                                  .entityType = "CARD_ORDER",
+                                                 .recipient = recipient,
+                                                 .subject = subject,
                                                  .payload = payload,
                                                  .createdAt = Clock::now()});
     }
@@ -52,7 +55,7 @@ TEST_F(NotificationCenter, ATestItemGoesToTheStoredRecipientNotTheTypedOne) {
 }
 
 TEST_F(NotificationCenter, ItemsAreCancelledFilteredAndQueuedAgain) {
-    enqueue({1, 2});
+    enqueue({1, 2}, " ", "");
     enqueue({{"student_id", 7}, {"student_name", "Elif Yılmaz"}, {"school_no", nullptr}, {"class", "3 / A"}});
     database().execute("UPDATE notification_outbox SET status = 'BASARISIZ', attempts = 3, last_error = 'x'");
     open();
@@ -61,7 +64,7 @@ TEST_F(NotificationCenter, ItemsAreCancelledFilteredAndQueuedAgain) {
         rows(),
         ElementsAre(
             "YENI_OGRENCI_KART_TALEBI\nEMAIL_WHATSAPP • BASARISIZ • Alıcı henüz ayarlanmadı\nstudent_id: 7 • student_name: Elif Yılmaz • school_no: null",
-            Holds("\n[1,2]")));
+            "YENI_OGRENCI_KART_TALEBI\nEMAIL_WHATSAPP • BASARISIZ • Alıcı henüz ayarlanmadı\n[1,2]"));
 
     clickRow("Elif", "İptal et");
     choose("Kuyruk durumu", "İptal");

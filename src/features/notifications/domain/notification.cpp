@@ -37,10 +37,11 @@ const Vocabulary& NotificationStatuses::all() {
 NotificationItem NotificationItem::fromRow(const Row& row) {
     return {
         .id = row.integer("id"),
-        .title = row.optionalText("subject").value_or(row.optionalText("event_type").value_or("Bildirim")),
+        .title = nullIfBlank(row.optionalText("subject"))
+                     .value_or(nullIfBlank(row.optionalText("event_type")).value_or("Bildirim")),
         .channel = row.text("channel"),
         .status = row.optionalText("status").value_or(NotificationStatuses::waiting),
-        .recipient = row.optionalText("recipient"),
+        .recipient = nullIfBlank(row.optionalText("recipient")),
         .payloadSummary = summarizePayload(row.text("payload_json")),
     };
 }
