@@ -43,6 +43,8 @@ TEST_F(Alerts, AFailedActionIsShownAndChangesNothing) {
     click("Test uyarısı oluştur");
     EXPECT_EQ(notice(), "Bu işlem için sistem yönetimi yetkisi gereklidir.");
     EXPECT_EQ(count("audit_logs") + count("admin_alerts"), 0);
+    click("Yenile");
+    EXPECT_THAT(shownText(), Holds("Uyarılar açılamadı:\nBu işlem için sistem yönetimi yetkisi gereklidir."));
 }
 
 } // namespace

@@ -61,6 +61,16 @@ TEST_F(TeacherMessages, ARefusedMessageKeepsItsTextAndASentOneCanBeWithdrawn) {
     EXPECT_EQ(count("teacher_message_recipients WHERE reminder_count = 0"), 2);
 }
 
+TEST_F(TeacherMessages, WithoutAnActiveTeacherNothingCanBeSent) {
+    database().execute("UPDATE staff_members SET is_active = 0");
+    openSection("Öğretmen Mesajları");
+    click("Mesaj gönder");
+    click("Tüm öğretmenler");
+    EXPECT_FALSE(button("Tüm öğretmenler")->isChecked());
+    EXPECT_FALSE(button("Gönder")->isEnabled());
+    EXPECT_THAT(shownText(), Holds("Mesaj gönderilecek etkin öğretmen bulunmuyor."));
+}
+
 TEST_F(TeacherMessages, AnUnknownTeacherLeavesNoHalfSentMessage) {
     EXPECT_THROW(repository.send({"Konu", "Metin", "NORMAL", {selin, 999}}, std::nullopt), DatabaseError);
     EXPECT_THROW(repository.send({"Konu", "Metin", "acil", {selin}}, std::nullopt), ArgumentError);

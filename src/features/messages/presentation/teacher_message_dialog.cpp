@@ -14,6 +14,10 @@ Toggle* checkBox(const QString& label, std::function<void(bool)> onChange) {
     return new Toggle({.label = label, .look = Toggle::Look::CheckBox, .onChange = std::move(onChange)});
 }
 
+Label* noTeacher() {
+    return text("Mesaj gönderilecek etkin öğretmen bulunmuyor.", TextStyle::Muted);
+}
+
 } // namespace
 
 TeacherMessageDialog::TeacherMessageDialog(QWidget* owner, const std::vector<MessageTeacher>& teachers,
@@ -35,7 +39,9 @@ TeacherMessageDialog::TeacherMessageDialog(QWidget* owner, const std::vector<Mes
         refusal_,
         row({grow(aligned(subject_, Qt::AlignTop), 3), grow(aligned(priority_, Qt::AlignTop))}),
         body_,
-        new Card(column({everyone_, divider(), grid(boxes, 180, 3, 0)}, theme::smallGap), theme::gap),
+        new Card(column({everyone_, divider(), teachers.empty() ? Item(noTeacher()) : grid(boxes, 180, 3, 0)},
+                        theme::smallGap),
+                 theme::gap),
     });
     setDismissedByOutsideClick(false);
     addCancelButton();
