@@ -31,6 +31,21 @@ void addPin(Id studentId, const QString& pin) {
 
 } // namespace
 
+AppUser addAccount(const AccountData& account, const PasswordRecord& password) {
+    const Timestamp now = Clock::now();
+    const Id id = database().insert("app_users", {
+                                                     {"username", account.username},
+                                                     {"display_name", account.displayName},
+                                                     {"role", account.role},
+                                                     {"password_hash", password.hash},
+                                                     {"password_salt", password.salt},
+                                                     {"password_changed_at", now},
+                                                     {"created_at", now},
+                                                     {"updated_at", now},
+                                                 });
+    return database().queryOne("SELECT * FROM app_users WHERE id = ?", {id}, AppUser::fromRow).value();
+}
+
 Id addTeacher(const TeacherData& teacher) {
     SqlColumns columns = {
         {"staff_type", "OGRETMEN"},

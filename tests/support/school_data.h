@@ -1,9 +1,20 @@
 #pragma once
 
+#include "core/security/app_user.h"
+#include "core/security/password_service.h"
 #include "features/students/domain/student.h"
 
 /// Rows that tests of every feature need, stored directly: no right is checked and nothing is audited.
 namespace merovia::test {
+
+struct AccountData {
+    QString username;
+    QString role;
+    QString displayName = "Ayşe Yıldırım";
+};
+
+/// Stores a management account with that password and answers the stored record.
+AppUser addAccount(const AccountData& account, const PasswordRecord& password);
 
 struct TeacherData {
     QString firstName = "Selin";

@@ -8,6 +8,7 @@
 #include "core/security/session_context.h"
 #include "data/application_paths.h"
 #include "data/database/database_service.h"
+#include "support/school_data.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -90,19 +91,7 @@ qint64 SchoolTest::count(const std::string& tableAndCondition) {
 
 AppUser SchoolTest::addUser(const QString& role, const QString& username) {
     static const PasswordRecord password = PasswordRecord::derive(accountPassword);
-    const Timestamp now = Clock::now();
-    const Id id =
-        database().insert("app_users", {
-                                           {"username", username.isEmpty() ? role.toLower() : username},
-                                           {"display_name", "Ayşe Yıldırım"},
-                                           {"role", role},
-                                           {"password_hash", password.hash},
-                                           {"password_salt", password.salt},
-                                           {"password_changed_at", now},
-                                           {"created_at", now},
-                                           {"updated_at", now},
-                                       });
-    return database().queryOne("SELECT * FROM app_users WHERE id = ?", {id}, AppUser::fromRow).value();
+    return addAccount({.username = username.isEmpty() ? role.toLower() : username, .role = role}, password);
 }
 
 AppUser SchoolTest::signIn(const QString& role) {

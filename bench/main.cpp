@@ -1,0 +1,185 @@
+// Measures the program against a school of realistic size and prints each figure beside its floor, the same
+// measure taken in the same run without what the figure is about. Run it through scripts/bench, which builds
+// it optimised and starts it inside a network of its own and on a virtual display.
+
+#include "base/crypto.h"
+#include "bench/measures.h"
+#include "bench/polling_load.h"
+#include "bench/school_generator.h"
+#include "bench/screen_timings.h"
+#include "bench/window_start.h"
+#include "core/net/http_client.h"
+#include "core/security/password_service.h"
+#include "core/security/session_context.h"
+#include "data/database/database_service.h"
+#include "features/attendance/presentation/attendance_screen.h"
+#include "features/calls/data/call_repository.h"
+#include "features/cards/presentation/card_order_center_screen.h"
+#include "features/finance/data/finance_repository.h"
+#include "features/finance/presentation/finance_screen.h"
+#include "features/server/services/remote_access_server.h"
+#include "features/students/presentation/student_list_screen.h"
+#include "ui/theme.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace merovia::bench {
+namespace {
+
+struct Options {
+    SchoolSize size;
+    std::chrono::seconds pollingTime{10};
+    int listRounds = 5;
+};
+
+Options optionsFrom(const QStringList& arguments) {
+    Options options;
+    if (arguments.contains("--quick")) {
+        options.size = {.pupils = 300, .teachers = 20, .pastCalls = 100'000, .openCalls = 20};
+        options.pollingTime = std::chrono::seconds(3);
+        options.listRounds = 2;
+    }
+    return options;
+}
+
+void say(const char* step) {
+    std::fprintf(stderr, "… %s\n", step);
+}
+
+QStringList signInTeachers(const std::vector<Id>& teacherIds) {
+    QStringList tokens;
+    for (const Id teacherId : teacherIds) {
+        const OptionalText code = DatabaseService::instance().database().text(
+            "SELECT remote_login_code FROM staff_members WHERE id = ?", {teacherId});
+        const Json credentials = {{"teacher_code", code}, {"pin", teacherPin}};
+        const HttpAnswer answer = HttpClient::send({
+            .method = "POST",
+            .url = QUrl(*RemoteAccessServer::instance().baseUrl() + "/api/teacher-login"),
+            .headers = {{"Content-Type", "application/json"}},
+            .body = toJsonBytes(credentials),
+            .timeLimit = std::chrono::seconds(30),
+        });
+        tokens.append(textOf(member(tryParseJson(answer.body).value_or(Json()), "token")));
+    }
+    tokens.removeAll(QString());
+    return tokens;
+}
+
+Figure pollingFigure(const PollingResult& withHistory, const PollingResult& withoutHistory, int clients) {
+    const double rateShare = withHistory.requestsPerSecond / std::max(1.0, withoutHistory.requestsPerSecond);
+    return {
+        .measure = QString("%1 clients polling the open calls: p99, rate").arg(clients),
+        .value = QString("%1, %2/s")
+                     .arg(milliseconds(withHistory.latencies.p99()))
+                     .arg(withHistory.requestsPerSecond, 0, 'f', 0),
+        .floor = QString("%1, %2/s")
+                     .arg(milliseconds(withoutHistory.latencies.p99()))
+                     .arg(withoutHistory.requestsPerSecond, 0, 'f', 0),
+        .target = "p99 50 ms, rate 2/3",
+        .met = withHistory.latencies.p99() <= 50 && rateShare >= 2.0 / 3 && withHistory.failures == 0,
+    };
+}
+
+double barePbkdf2Milliseconds() {
+    Samples samples;
+    for (int round = 0; round < 9; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        crypto::pbkdf2("1234", crypto::randomBytes(16), PasswordRecord::defaultIterations);
+        samples.add(Milliseconds(static_cast<double>(timer.nsecsElapsed()) / 1e6));
+    }
+    return samples.median();
+}
+
+void addListFigures(std::vector<Figure>& figures, const QString& name, const ListTimings& timings) {
+    figures.push_back({
+        .measure = QString("%1 (%2 rows): open, slowest of %3")
+                       .arg(name)
+                       .arg(timings.rows)
+                       .arg(timings.open.count()),
+        .value = milliseconds(timings.open.maximum()),
+        .target = "200 ms",
+        .met = timings.rows > 0 && timings.open.maximum() <= 200,
+    });
+    figures.push_back({
+        .measure = QString("%1: filter changed and redrawn, slowest").arg(name),
+        .value = timings.filter.count() ? milliseconds(timings.filter.maximum()) : "no filter",
+        .target = "16 ms",
+        .met = timings.filter.count() > 0 && timings.filter.maximum() <= 16,
+    });
+}
+
+int run(const QStringList& arguments) {
+    const Options options = optionsFrom(arguments);
+    std::vector<Figure> figures;
+
+    say("making the school");
+    const GeneratedSchool school = generateSchool(options.size);
+    SessionContext::instance().start(addFounder());
+
+    say("starting the server and signing in the teachers");
+    if (!RemoteAccessServer::instance().start()) {
+        std::fprintf(stderr, "The server did not start: this machine has no private address.\n");
+        return 1;
+    }
+    const QUrl base(*RemoteAccessServer::instance().baseUrl());
+    const QStringList tokens = signInTeachers(school.teacherIds);
+
+    say("polling without history");
+    const PollingResult floorPolling = pollOpenCalls(base.host(), base.port(), tokens, options.pollingTime);
+    say("adding the history of past calls");
+    addPastCalls(options.size.pastCalls, options.size.pupils);
+    // As the call screen does when it starts.
+    CallRepository().ensureIndexes();
+    say("polling with history");
+    const PollingResult polling = pollOpenCalls(base.host(), base.port(), tokens, options.pollingTime);
+    figures.push_back(pollingFigure(polling, floorPolling, static_cast<int>(tokens.size())));
+
+    say("hashing a PIN");
+    const double pbkdf2 = barePbkdf2Milliseconds();
+    figures.push_back({.measure = "One bare PBKDF2 of 120,000 rounds", .value = milliseconds(pbkdf2)});
+
+    say("opening the lists");
+    addListFigures(figures, "Pupil list",
+                   timeListScreen([] { return new StudentListScreen; }, options.listRounds));
+    addListFigures(figures, "Attendance",
+                   timeListScreen([] { return new AttendanceScreen; }, options.listRounds));
+    addListFigures(figures, "Card orders",
+                   timeListScreen([] { return new CardOrderCenterScreen; }, options.listRounds));
+    FinanceSettings finance = FinanceRepository().getSettings();
+    finance.isEnabled = true;
+    FinanceRepository().saveModuleSettings(finance);
+    addListFigures(
+        figures, "Payment centre",
+        timeListScreen([] { return new FinanceScreen; }, options.listRounds, finance.schoolType.moduleTitle));
+
+    say("starting the program on a new database");
+    const WindowStart start = timeWindowStart(arguments.value(0));
+    figures.push_back({
+        .measure = "Start to first window on a new database, median",
+        .value = milliseconds(start.program.median()),
+        .floor = milliseconds(start.emptyWindow.median()),
+        .target = "500 ms",
+        .met = start.program.count() > 0 && start.program.median() <= 500,
+    });
+
+    RemoteAccessServer::instance().stop();
+    print(figures);
+    return 0;
+}
+
+} // namespace
+} // namespace merovia::bench
+
+int main(int argc, char** argv) {
+    const QTemporaryDir home;
+    qputenv("MEROVIA_HOME", home.path().toUtf8());
+    qputenv("TZ", "Europe/Istanbul");
+    QApplication application(argc, argv);
+    merovia::ui::AppTheme::apply();
+    return merovia::bench::run(application.arguments());
+}
