@@ -1,3 +1,4 @@
+#include "data/database/database_service.h"
 #include "faults/chance.h"
 #include "faults/whole_database.h"
 #include "features/auth/data/password_reset_repository.h"
@@ -5,6 +6,7 @@
 #include "features/discovery/domain/local_server_discovery_protocol.h"
 #include "features/discovery/domain/private_address.h"
 #include "features/discovery/services/local_server_discovery_client.h"
+#include "features/sync/services/offline_snapshot_service.h"
 #include "support/school_data.h"
 #include "support/server_test.h"
 #include "support/support_desk.h"
@@ -187,6 +189,31 @@ TEST_F(Fuzz, DamagedResetCodesChangeNoAccount) {
         ASSERT_THROW(resets.applyResponseCode(damaged), Error) << damaged;
     }
     EXPECT_EQ(database().text("SELECT password_hash FROM app_users"), passwordHash);
+}
+
+/// The rows that a snapshot may change, as one text.
+QString snapshotRows() {
+    QStringList rows;
+    for (const char* table : {"students", "school_classes", "finance_accounts", "finance_payments"}) {
+        DatabaseService::instance().database().forEach(
+            std::string("SELECT * FROM ") + table, {},
+            [&](const Row& row) { rows.append(table + QString(": ") + toJsonText(row.toJson())); });
+    }
+    return rows.join('\n');
+}
+
+TEST_F(Fuzz, DamagedSnapshotsAreAppliedWholeOrNotAtAll) {
+    const Json snapshot = director.get("/api/offline-sync/snapshot").json();
+    ASSERT_TRUE(snapshot.contains("students"));
+    for (int round = 0; round < rounds(300); ++round) {
+        const Json damaged = chance.damage(snapshot);
+        const QString before = snapshotRows();
+        try {
+            OfflineSnapshotService::apply(damaged);
+        } catch (const Error&) {
+            ASSERT_EQ(snapshotRows(), before) << toJsonText(damaged);
+        }
+    }
 }
 
 } // namespace
