@@ -2,8 +2,8 @@
 
 #include "app/management_screens.h"
 #include "app/startup_failure_screen.h"
+#include "features/calls/presentation/call_terminal_screen.h"
 #include "features/remote/presentation/remote_mobile_screen.h"
-#include "ui/window_controls.h"
 
 namespace merovia {
 
@@ -18,11 +18,7 @@ void showHomeScreen(ui::PageStack* screens, const AppLaunchMode& mode, const Sta
         if (mode.isClient())
             return new RemoteMobileScreen(mode.teacherModule ? ClientMode::TeacherModule
                                                              : ClientMode::RemoteManagement);
-
-        auto* page = new ui::Page(mode.title());
-        page->showLogo();
-        page->addTitleAction(new ui::WindowsWindowControls);
-        return page;
+        return new TavrinEkrani(mode.passwordTerminal);
     });
 }
 

@@ -14,6 +14,7 @@
 #include "core/runtime/runtime_health_monitor.h"
 #include "core/runtime/single_instance_service.h"
 #include "data/database/database_service.h"
+#include "features/calls/data/call_repository.h"
 #include "features/server/services/remote_access_server.h"
 
 #include <cstdlib>
@@ -65,6 +66,15 @@ StartupOutcome prepareDatabase() {
 void runDeskSteps() {
     runMaintenanceStep("YEREL_AG_ERISIMI", periods().maintenanceStepLimit,
                        [] { RemoteAccessServer::instance().start(); });
+    // The index on the open calls comes first: without it the recovery below and every read at the desk would
+    // walk the whole history of calls.
+    runMaintenanceStep("ESKI_CAGRI_TOPARLAMA", periods().maintenanceStepLimit, [] {
+        const CallRepository calls;
+        calls.ensureIndexes();
+        calls.recoverStaleActiveCalls();
+    });
+    runMaintenanceStep("YARIM_FOTOGRAF_TOPARLAMA", periods().maintenanceStepLimit,
+                       [] { CallRepository().recoverInterruptedPhotoCaptures(); });
     runMaintenanceStep("FOTOGRAF_TEMIZLIGI", periods().maintenanceStepLimit,
                        [] { PhotoCleanupService().run(); });
     runMaintenanceStep("DISK_ALANI_UYARI", periods().maintenanceStepLimit, DiskSpaceService::checkDataRoot);

@@ -92,6 +92,26 @@ Id CallRepository::openCall(const NewCall& call) const {
     });
 }
 
+Id CallRepository::createCall(const QString& accessMethod, const QString& cardUid,
+                              const Student& student) const {
+    return openCall({
+        .studentId = student.id,
+        .cardUid = cardUid,
+        .sourceDevice = "WINDOWS_ANA",
+        .eventDetails =
+            QString("%1 çağrı ekranında gösterildi. Yöntem: %2.").arg(student.fullName(), accessMethod),
+    });
+}
+
+std::vector<Student> CallRepository::getActiveFamily(const Student& student) const {
+    const OptionalText familyCode = nullIfBlank(student.siblingGroup);
+    if (!familyCode)
+        return {student};
+    return database().query(
+        "SELECT * FROM students WHERE TRIM(sibling_group) = ? AND is_active = 1 ORDER BY id", {*familyCode},
+        Student::fromRow);
+}
+
 std::optional<Id> CallRepository::findActiveCall(Id studentId) const {
     return database().integer("SELECT id FROM calls WHERE student_id = ? AND " + activeCondition() +
                                   " ORDER BY created_at DESC, id DESC LIMIT 1",

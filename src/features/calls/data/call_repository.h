@@ -3,6 +3,7 @@
 #include "core/security/repository.h"
 #include "features/calls/domain/call_queue_item.h"
 #include "features/calls/domain/call_status.h"
+#include "features/students/domain/student.h"
 
 namespace merovia {
 
@@ -51,6 +52,13 @@ public:
 
     /// Throws ActiveCallExistsException, and then stores nothing.
     Id openCall(const NewCall& call) const;
+
+    /// Opens the desk's call for a pupil that was read by card or PIN. `accessMethod` is named in the event;
+    /// `cardUid` is the normalised card number, or "PIN". Throws ActiveCallExistsException.
+    Id createCall(const QString& accessMethod, const QString& cardUid, const Student& student) const;
+
+    /// The active pupils who share the pupil's family code, in id order; the pupil alone without a code.
+    std::vector<Student> getActiveFamily(const Student& student) const;
 
     /// The pupil's newest active call.
     std::optional<Id> findActiveCall(Id studentId) const;

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ui/labels.h"
+
+namespace merovia {
+
+/// The band under the title bar: what the terminal expects, and whether a read is being handled.
+class SystemHeader : public QWidget {
+public:
+    explicit SystemHeader(bool pinTerminal);
+
+    void setBusy(bool busy);
+    QString statusText() const { return status_.text; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    bool pinTerminal_;
+    ui::ChipContent status_;
+};
+
+/// One status tile: green with a check when all is well, orange with a pending mark when not.
+class DurumKarti : public QWidget {
+public:
+    struct Content {
+        QString icon;
+        QString title;
+        QString text;
+        bool ok = true;
+    };
+
+    explicit DurumKarti(const Content& content);
+
+    void setContent(const Content& content);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    Content content_;
+};
+
+/// The four tiles of what the desk depends on. Only the camera can be missing.
+class StatusPanel : public QWidget {
+public:
+    StatusPanel();
+
+    void setCameraReady(bool ready);
+
+private:
+    DurumKarti* camera_;
+};
+
+} // namespace merovia

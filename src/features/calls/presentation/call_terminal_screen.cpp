@@ -1,0 +1,372 @@
+#include "features/calls/presentation/call_terminal_screen.h"
+
+#include "base/clock.h"
+#include "core/input/terminal_input_classifier.h"
+#include "core/logging/runtime_log_service.h"
+#include "core/runtime/periods.h"
+#include "features/calls/domain/call_status.h"
+#include "features/calls/presentation/call_screen_status.h"
+#include "features/calls/presentation/pin_entry.h"
+#include "features/calls/services/call_service.h"
+#include "features/students/services/student_profile_photo_service.h"
+#include "ui/dialog.h"
+#include "ui/notice.h"
+#include "ui/window_controls.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace merovia {
+namespace {
+
+constexpr auto callScreenKeyGap = std::chrono::milliseconds(120);
+constexpr auto pinTerminalKeyGap = std::chrono::milliseconds(700);
+constexpr int largestShownPhoto = 520;
+constexpr int wideBody = 1000;
+
+/// A picture as the card shows it, decoded on a worker.
+QImage loadShownPhoto(const OptionalText& path) {
+    if (isBlank(path))
+        return {};
+    const QImage image = StudentProfilePhotoService::load(path->trimmed());
+    if (image.isNull() || std::max(image.width(), image.height()) <= largestShownPhoto)
+        return image;
+    return image.scaled(largestShownPhoto, largestShownPhoto, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+bool isTextEntry(const QWidget* widget) {
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
+           qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget);
+}
+
+/// Lays the last call, the status tiles and the pad out by the room there is: side by side on a wide screen,
+/// the card over the pad on a narrow one.
+class CallArea : public QWidget {
+public:
+    CallArea(QWidget* lastCall, QWidget* status, QWidget* pad)
+        : lastCall_(lastCall), status_(status), pad_(pad) {
+        for (QWidget* part : {lastCall, status, pad})
+            part->setParent(this);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        constexpr int gap = ui::theme::gap + 4;
+        const QRect area = rect();
+        if (width() >= wideBody) {
+            const int left = (area.width() - gap) * 7 / 11;
+            const int cardHeight = (area.height() - gap) * 7 / 10;
+            lastCall_->setGeometry(0, 0, left, cardHeight);
+            status_->setGeometry(0, cardHeight + gap, left, area.height() - cardHeight - gap);
+            pad_->setGeometry(left + gap, 0, area.width() - left - gap, area.height());
+            ui::setShown(status_, true);
+        } else {
+            const int half =
+                std::min((area.height() - gap) / 2, area.height() - gap - pad_->minimumSizeHint().height());
+            lastCall_->setGeometry(0, 0, area.width(), half);
+            pad_->setGeometry(0, half + gap, area.width(), area.height() - half - gap);
+            ui::setShown(status_, false);
+        }
+    }
+
+private:
+    QWidget* lastCall_;
+    QWidget* status_;
+    QWidget* pad_;
+};
+
+} // namespace
+
+/// The result of a read together with the picture that the card shows for it.
+struct TavrinEkrani::ReadOutcome {
+    CardReadResult result;
+    QImage photo;
+};
+
+TavrinEkrani::TavrinEkrani(bool pinTerminal)
+    : Page(pinTerminal ? "Merovia • Şifre Terminali" : "Merovia • Çağrı Ekranı"),
+      pinTerminal_(pinTerminal),
+      service_(std::make_shared<CallService>()),
+      readerInput_(pinTerminal ? pinTerminalKeyGap : callScreenKeyGap) {
+    setObjectName("callTerminalScreen");
+    setTitleBarHeight(76);
+    showLogo(44);
+    addTitleAction(ui::iconButton("Aktif çağrı takibi", "fact_check", [this] { openCallTracking(); }));
+    addTitleAction(ui::iconButton("4 haneli PIN ile çağır", "dialpad", [this] { showPinDialog(); }));
+    addTitleAction(new ui::WindowsWindowControls);
+
+    header_ = new SystemHeader(pinTerminal);
+    statusPanel_ = new StatusPanel;
+    lastCallCard_ = new SonCagriKarti;
+    pad_ = new TouchPinPanel([this](const QString& pin, Callback done) { processPin(pin, std::move(done)); });
+    setBody(
+        ui::column({header_, ui::grow(new CallArea(lastCallCard_, statusPanel_, pad_))}, ui::theme::gap + 4));
+
+    idleTimer_.setSingleShot(true);
+    idleTimer_.setInterval(pinTerminal ? periods().pinTerminalIdle : periods().readerIdle);
+    connect(&idleTimer_, &QTimer::timeout, this, [this] { submitReaderValue(); });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive) {
+            requestReaderFocus();
+            loadCameraStatus();
+        }
+    });
+    qApp->installEventFilter(this);
+    loadCameraStatus();
+}
+
+TavrinEkrani::~TavrinEkrani() {
+    idleTimer_.stop();
+    qApp->removeEventFilter(this);
+}
+
+bool TavrinEkrani::eventFilter(QObject* watched, QEvent* event) {
+    // Only the first delivery of a key, to the focused widget, counts: an ignored key travels on to the
+    // widget's parents and would be seen again.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType())
+        handleHardwareKeyEvent(watched, static_cast<const QKeyEvent&>(*event));
+    return false;
+}
+
+bool TavrinEkrani::canTakeReaderInput() const {
+    auto* stack = ui::enclosing<ui::PageStack>(parentWidget());
+    if (stack && stack->top() != this)
+        return false;
+    for (const ui::Dialog* dialog : ui::descendants<ui::Dialog>(window())) {
+        if (dialog->isVisible())
+            return false;
+    }
+    return true;
+}
+
+void TavrinEkrani::handleHardwareKeyEvent(QObject* receiver, const QKeyEvent& event) {
+    QWidget* focus = QApplication::focusWidget();
+    const bool isFirstDelivery = focus ? receiver == focus : receiver == window();
+    if (!isFirstDelivery || !isVisible() || (focus && focus->window() != window()))
+        return;
+    if (busy_ || paused_ || event.isAutoRepeat())
+        return;
+    if (!canTakeReaderInput() || isTextEntry(focus)) {
+        idleTimer_.stop();
+        readerInput_.reset();
+        return;
+    }
+    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
+        return submitReaderValue();
+    if (event.key() == Qt::Key_Backspace)
+        return readerInput_.backspace();
+    if (event.text().isEmpty())
+        return;
+    // The event's own time, so that a frame the window was busy painting cannot split one card number.
+    readerInput_.add(event.text(), CardReaderInputBuffer::KeyTime(event.timestamp()));
+    if (!readerInput_.isEmpty())
+        idleTimer_.start();
+}
+
+void TavrinEkrani::submitReaderValue() {
+    idleTimer_.stop();
+    if (busy_ || paused_ || !canTakeReaderInput()) {
+        readerInput_.reset();
+        return;
+    }
+    const std::optional<QString> value = readerInput_.takeIfValid();
+    if (!value)
+        return;
+    const TerminalInput input = TerminalInputClassifier::classify(*value, pinTerminal_);
+    if (input.kind == TerminalInputKind::pin)
+        processPin(input.value);
+    else
+        processCard(input.value);
+}
+
+void TavrinEkrani::setBusy(bool busy) {
+    busy_ = busy;
+    header_->setBusy(busy);
+    pad_->setBusy(busy);
+}
+
+/// Runs one read and decodes the pupil's photo. A failure is logged here, so that a read whose screen has
+/// closed meanwhile is still on record; the log names the value's length, never the value.
+template <typename Read>
+TavrinEkrani::ReadOutcome TavrinEkrani::readOnWorker(Read read, const QString& category,
+                                                     const QString& details) {
+    try {
+        ReadOutcome outcome{.result = read()};
+        if (outcome.result.student)
+            outcome.photo = loadShownPhoto(outcome.result.student->photoPath);
+        return outcome;
+    } catch (...) {
+        RuntimeLogService::writeError(category, Failure::current(), details);
+        throw;
+    }
+}
+
+void TavrinEkrani::processCard(const QString& value) {
+    if (busy_)
+        return;
+    setBusy(true);
+    const qsizetype length = value.trimmed().size();
+    Background::run(
+        this,
+        [service = service_, value, length] {
+            return readOnWorker([&] { return service->processCard(value); }, "KART_CAGRISI",
+                                QString("KartUzunluk=%1").arg(length));
+        },
+        [this](const ReadOutcome& outcome) {
+            if (outcome.result.status != CardReadStatus::ignoredDuplicate)
+                showOutcome(outcome, AccessMethod::card);
+            endRead();
+        },
+        [this](const Failure& failure) {
+            const QString message = "Çağrı oluşturulamadı: " + failure.message();
+            showFailedRead(AccessMethod::card, message);
+            ui::showFailure(this, message);
+            endRead();
+        });
+}
+
+void TavrinEkrani::processPin(const QString& pin, Callback done) {
+    if (busy_) {
+        if (done)
+            done();
+        return;
+    }
+    setBusy(true);
+    const qsizetype length = pin.trimmed().size();
+    const auto finish = [this, done] {
+        endRead();
+        if (done)
+            done();
+    };
+    Background::run(
+        this,
+        [service = service_, pin, length] {
+            return readOnWorker([&] { return service->processPin(pin); }, "PIN_CAGRISI",
+                                QString("PIN uzunlugu=%1").arg(length));
+        },
+        [this, finish](const ReadOutcome& outcome) {
+            showOutcome(outcome, AccessMethod::pin);
+            finish();
+        },
+        [this, finish](const Failure& failure) {
+            showFailedRead(AccessMethod::pin, "PIN çağrısı oluşturulamadı: " + failure.message());
+            finish();
+        });
+}
+
+void TavrinEkrani::endRead() {
+    setBusy(false);
+    requestReaderFocus();
+}
+
+void TavrinEkrani::showOutcome(const ReadOutcome& outcome, const QString& accessMethod) {
+    const CardReadResult& result = outcome.result;
+    const bool succeeded = result.status == CardReadStatus::success;
+    LastCallState state = {
+        .student = result.student,
+        .accessMethod = accessMethod,
+        .readTime = result.readAt,
+        .message = result.message,
+        .callId = result.callId,
+        .photoPath = result.student ? result.student->photoPath : std::nullopt,
+        .photo = outcome.photo,
+    };
+    const bool hasProfilePhoto = !isBlank(state.photoPath);
+    if (succeeded)
+        state.photoText = cameraReady_      ? "Fotoğraf çekiliyor..."
+                          : hasProfilePhoto ? "Öğrenci profil fotoğrafı"
+                                            : "Kamera ayarı bulunamadı";
+    else if (result.status == CardReadStatus::duplicate && result.student)
+        state.photoText = "Aktif çağrı zaten listede";
+    else
+        state.photoText = result.message;
+    lastCall_ = state;
+    lastCallCard_->setState(lastCall_);
+    // Painted now rather than at the next frame, because the guardian is watching for it.
+    lastCallCard_->repaint();
+
+    if (succeeded) {
+        if (result.student)
+            announce(*result.student);
+        capturePhotoForCall(result);
+        return;
+    }
+    if (result.status == CardReadStatus::duplicate)
+        ui::showWarning(this, result.message, ui::theme::warning);
+    else if (result.status == CardReadStatus::administrationAlert)
+        ui::showWarning(this, result.message, ui::theme::alarm);
+    else
+        ui::showFailure(this, result.message);
+}
+
+void TavrinEkrani::showFailedRead(const QString& accessMethod, const QString& message) {
+    lastCall_ = {.accessMethod = accessMethod,
+                 .readTime = Clock::now(),
+                 .message = message,
+                 .photoText = "Fotoğraf çekilmedi"};
+    lastCallCard_->setState(lastCall_);
+}
+
+void TavrinEkrani::announce(const Student& student) {
+    (void)student;
+}
+
+void TavrinEkrani::capturePhotoForCall(const CardReadResult& result) {
+    (void)result;
+}
+
+void TavrinEkrani::showPhotoOfCall(Id callId, const OptionalText& path, const QImage& photo,
+                                   const QString& caption) {
+    // A late photo must not replace the picture of a newer call.
+    if (lastCall_.callId != callId)
+        return;
+    lastCall_.photoPath = path;
+    lastCall_.photo = photo;
+    lastCall_.photoText = caption;
+    lastCallCard_->setState(lastCall_);
+}
+
+void TavrinEkrani::showPinDialog() {
+    idleTimer_.stop();
+    pauseReaderCapture();
+    const QPointer<TavrinEkrani> self(this);
+    showPinEntryDialog(
+        this,
+        [self](const QString& pin) {
+            if (self)
+                self->processPin(pin.trimmed());
+        },
+        [self] {
+            if (self)
+                self->requestReaderFocus();
+        });
+}
+
+void TavrinEkrani::openCallTracking() {
+    pauseReaderCapture();
+}
+
+void TavrinEkrani::pauseReaderCapture() {
+    idleTimer_.stop();
+    readerInput_.reset();
+    paused_ = true;
+}
+
+void TavrinEkrani::requestReaderFocus() {
+    if (busy_)
+        return;
+    idleTimer_.stop();
+    readerInput_.reset();
+    paused_ = false;
+}
+
+void TavrinEkrani::loadCameraStatus() {
+    statusPanel_->setCameraReady(cameraReady_);
+}
+
+} // namespace merovia

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/input/card_reader_input_buffer.h"
+#include "features/calls/domain/card_read_result.h"
+#include "features/calls/presentation/last_call_card.h"
+#include "ui/page.h"
+
+#include <QTimer>
+
+namespace merovia {
+
+class CallService;
+class StatusPanel;
+class SystemHeader;
+class TouchPinPanel;
+
+/// The home screen of the call computer and of the PIN terminal. It listens to the card reader all the time,
+/// takes PINs on its pad and in a dialog, turns every read into a call and shows the pupil large enough to be
+/// read from across the entrance hall. The announcement and the desk photo of a new call follow without
+/// holding up the next read.
+class TavrinEkrani : public ui::Page {
+public:
+    explicit TavrinEkrani(bool pinTerminal);
+    ~TavrinEkrani() override;
+
+    const LastCallState& lastCall() const { return lastCall_; }
+    bool isBusy() const { return busy_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct ReadOutcome;
+
+    void handleHardwareKeyEvent(QObject* receiver, const QKeyEvent& event);
+    void submitReaderValue();
+    bool canTakeReaderInput() const;
+
+    template <typename Read>
+    static ReadOutcome readOnWorker(Read read, const QString& category, const QString& details);
+
+    void processCard(const QString& value);
+    void processPin(const QString& pin, Callback done = {});
+    void showOutcome(const ReadOutcome& outcome, const QString& accessMethod);
+    void showFailedRead(const QString& accessMethod, const QString& message);
+    void endRead();
+    void setBusy(bool busy);
+
+    void announce(const Student& student);
+    void capturePhotoForCall(const CardReadResult& result);
+    void showPhotoOfCall(Id callId, const OptionalText& path, const QImage& photo, const QString& caption);
+
+    void showPinDialog();
+    void openCallTracking();
+    void pauseReaderCapture();
+    void requestReaderFocus();
+    void loadCameraStatus();
+
+    bool pinTerminal_;
+    std::shared_ptr<CallService> service_;
+    CardReaderInputBuffer readerInput_;
+    QTimer idleTimer_;
+    bool busy_ = false;
+    bool paused_ = false;
+    bool cameraReady_ = false;
+    LastCallState lastCall_;
+
+    SystemHeader* header_;
+    StatusPanel* statusPanel_;
+    SonCagriKarti* lastCallCard_;
+    TouchPinPanel* pad_;
+};
+
+} // namespace merovia

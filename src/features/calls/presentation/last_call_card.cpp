@@ -1,0 +1,256 @@
+#include "features/calls/presentation/last_call_card.h"
+
+#include "core/security/card_value_privacy.h"
+#include "ui/layout.h"
+
+#include <QPaintEvent>
+#include <QPainterPath>
+
+namespace merovia {
+namespace {
+
+constexpr int accentWidth = 10;
+constexpr int maximumPhotoEdge = 260;
+constexpr int wideCard = 620;
+
+ui::Label* oneLine(ui::Label* label) {
+    label->setWordWrap(false);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return label;
+}
+
+} // namespace
+
+/// The square with the desk photo or the profile photo, and its caption across its foot.
+class SonCagriKarti::PhotoArea : public QWidget {
+public:
+    PhotoArea() { setMinimumSize(120, 120); }
+
+    void setContent(bool hasStudent, const QImage& photo, const QString& caption) {
+        hasStudent_ = hasStudent;
+        photo_ = photo;
+        caption_ = caption;
+        setAccessibleName(caption);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const int edge = std::min({width(), height(), maximumPhotoEdge});
+        const QRect square((width() - edge) / 2, 0, edge, edge);
+        QPainterPath clip;
+        clip.addRoundedRect(square, ui::theme::cardRadius, ui::theme::cardRadius);
+        painter.setClipPath(clip);
+        if (!photo_.isNull()) {
+            // Fill the square and cut what sticks out, as a portrait frame does.
+            const QSize scaled = photo_.size().scaled(square.size(), Qt::KeepAspectRatioByExpanding);
+            const QRect target(square.center() - QPoint(scaled.width() / 2, scaled.height() / 2), scaled);
+            painter.drawImage(target, photo_);
+        } else {
+            painter.fillRect(square,
+                             ui::theme::tint(hasStudent_ ? ui::theme::warning : ui::theme::muted, 0.09));
+            const int iconEdge = edge * 2 / 5;
+            ui::paintIcon(painter, ui::centeredSquare(square.adjusted(0, 0, 0, -edge / 6), iconEdge),
+                          hasStudent_ ? "photo_camera" : "person_outline",
+                          hasStudent_ ? ui::theme::warning : ui::theme::outline);
+        }
+        const int footHeight = std::max(30, edge / 7);
+        const QRect foot(square.left(), square.bottom() - footHeight + 1, square.width(), footHeight);
+        painter.fillRect(foot, QColor(0x0B, 0x2A, 0x4A, 0xC8));
+        ui::paintLine(painter, foot.adjusted(10, 0, -10, 0), caption_, ui::theme::font(15, QFont::DemiBold),
+                      ui::theme::surface, Qt::AlignCenter);
+    }
+
+private:
+    bool hasStudent_ = false;
+    QImage photo_;
+    QString caption_;
+};
+
+SonCagriKarti::SonCagriKarti() {
+    using namespace ui;
+    bell_ = new IconView("notifications_none", theme::outline, 30);
+    heading_ = new Label("SON ÇAĞRI", TextStyle::Title);
+    heading_->setFont(theme::font(20, QFont::Bold));
+    badge_ = new Chip({"BEKLENİYOR", theme::muted});
+    photo_ = new PhotoArea;
+
+    name_ = new Label;
+    name_->setObjectName("pupilName");
+    classLine_ = oneLine(new Label);
+    classLine_->setFont(theme::font(30, QFont::DemiBold));
+    classLine_->colored(theme::muted);
+    statusIcon_ = new IconView("health_and_safety", theme::surface, 26);
+    statusNote_ = new Label;
+    statusNote_->setFont(theme::font(20, QFont::DemiBold));
+    statusNote_->setMaximumHeight(QFontMetrics(statusNote_->font()).lineSpacing() * 2 + 2);
+    statusBox_ =
+        box(row({aligned(statusIcon_, Qt::AlignTop), grow(statusNote_)}, 10), QMargins(14, 10, 14, 10));
+    statusBox_->setAutoFillBackground(true);
+
+    Items lines;
+    for (int index = 0; index < 3; ++index) {
+        auto* icon = new IconView({}, theme::primary, 24);
+        auto* label = oneLine(new Label);
+        label->setFont(theme::font(20, QFont::Medium));
+        lines_.emplace_back(icon, label);
+        lines.push_back(row({icon, grow(label)}, 10));
+    }
+
+    waitingTitle_ = new Label("Kart veya PIN Bekleniyor");
+    waitingTitle_->setFont(theme::font(34, QFont::Bold));
+    waitingMessage_ = new Label;
+    waitingMessage_->setFont(theme::font(20, QFont::Normal));
+    waitingMessage_->colored(theme::muted);
+    waitingMessage_->setMaximumHeight(QFontMetrics(waitingMessage_->font()).lineSpacing() * 3 + 2);
+
+    Items information = {name_, classLine_, space(4), statusBox_, space(4)};
+    information.insert(information.end(), lines.begin(), lines.end());
+    information.insert(information.end(), {waitingTitle_, waitingMessage_, stretch()});
+    information_ = box(column(information, 8));
+
+    auto* header = row({bell_, heading_, stretch(), badge_}, 10);
+    auto* content = new QVBoxLayout(this);
+    content->setContentsMargins(accentWidth + 20, 16, 22, 18);
+    content->setSpacing(14);
+    content->addLayout(header);
+    auto* body = new QWidget;
+    content->addWidget(body, 1);
+    photo_->setParent(body);
+    information_->setParent(body);
+    body->installEventFilter(this);
+    setMinimumSize(320, 260);
+    setState({});
+}
+
+QString SonCagriKarti::formatTime(const Timestamp& time) {
+    return time.format("HH:mm:ss");
+}
+
+QColor SonCagriKarti::accent() const {
+    if (!state_.student)
+        return ui::theme::outline;
+    if (state_.student->hasSpecialStatus())
+        return StudentStatusStyle::color(state_.student->specialStatusColor);
+    return ui::theme::success;
+}
+
+void SonCagriKarti::setState(const LastCallState& state) {
+    using namespace ui;
+    state_ = state;
+    const bool hasStudent = state.student.has_value();
+    bell_->setIcon(hasStudent ? "notifications_active" : "notifications_none",
+                   hasStudent ? accent() : theme::outline);
+    badge_->setContent(hasStudent ? ChipContent{"ÇAĞRI GÖSTERİLDİ", theme::success, "check_circle"}
+                                  : ChipContent{"BEKLENİYOR", theme::muted, "hourglass_empty"});
+    photo_->setContent(hasStudent, state.photoPath && !isBlank(state.photoPath) ? state.photo : QImage(),
+                       state.photoText);
+
+    for (QWidget* widget : std::initializer_list<QWidget*>{name_, classLine_})
+        setShown(widget, hasStudent);
+    setShown(waitingTitle_, !hasStudent);
+    setShown(waitingMessage_, !hasStudent);
+    waitingMessage_->setText(state.message);
+
+    const bool special = hasStudent && state.student->hasSpecialStatus();
+    setShown(statusBox_, special);
+    std::vector<std::pair<QString, QString>> lines;
+    if (hasStudent) {
+        const Student& student = *state.student;
+        name_->setText(student.fullName());
+        classLine_->setText(student.classAndBranch());
+        if (special) {
+            const QString key = student.specialStatusColor;
+            QPalette palette = statusBox_->palette();
+            palette.setColor(QPalette::Window, StudentStatusStyle::color(key));
+            statusBox_->setPalette(palette);
+            statusIcon_->setIcon("health_and_safety", StudentStatusStyle::foreground(key));
+            statusNote_->setText(
+                nullIfBlank(student.specialStatusNote).value_or(StudentSpecialColors::label(key)));
+            statusNote_->colored(StudentStatusStyle::foreground(key));
+        }
+        lines.emplace_back("campaign", "Hedef: " + student.targetUnit);
+        if (state.accessMethod) {
+            const bool byPin = *state.accessMethod == "PIN";
+            lines.emplace_back(byPin ? "pin" : "credit_card",
+                               CardValuePrivacy::accessMethodLabel(*state.accessMethod));
+        }
+        if (state.readTime)
+            lines.emplace_back("schedule", "Saat: " + formatTime(*state.readTime));
+    }
+    for (size_t index = 0; index < lines_.size(); ++index) {
+        auto [icon, label] = lines_[index];
+        const bool shown = index < lines.size();
+        setShown(icon, shown);
+        setShown(label, shown);
+        if (shown) {
+            icon->setIcon(lines[index].first, theme::primary);
+            label->setText(lines[index].second);
+        }
+    }
+    arrange();
+    update();
+}
+
+bool SonCagriKarti::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && watched == photo_->parentWidget())
+        arrange();
+    return QWidget::eventFilter(watched, event);
+}
+
+void SonCagriKarti::arrange() {
+    QWidget* body = photo_->parentWidget();
+    if (!body)
+        return;
+    const QRect area = body->rect();
+    const bool sideBySide = width() >= wideCard;
+    QRect photoArea;
+    QRect informationArea;
+    if (sideBySide) {
+        const int photoWidth = std::min(area.width() * 4 / 10, maximumPhotoEdge);
+        photoArea = QRect(area.topLeft(), QSize(photoWidth, std::min(area.height(), maximumPhotoEdge)));
+        informationArea = area.adjusted(photoWidth + 24, 0, 0, 0);
+    } else {
+        const int photoHeight = std::min(area.height() * 4 / 9, maximumPhotoEdge);
+        photoArea = QRect(area.topLeft(), QSize(area.width(), photoHeight));
+        informationArea = area.adjusted(0, photoHeight + 12, 0, 0);
+    }
+    const auto neededHeight = [this](int width) {
+        QLayout* layout = information_->layout();
+        return layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->sizeHint().height();
+    };
+    // The name is what a guardian reads from the door: as large as the card allows, on at most two lines.
+    int namePixels = std::clamp(std::min(informationArea.width() / 9, area.height() / 5), 24, 96);
+    for (;; namePixels -= 4) {
+        name_->setFont(ui::theme::font(namePixels, QFont::Bold));
+        name_->setMaximumHeight(QFontMetrics(name_->font()).lineSpacing() * 2 + 4);
+        classLine_->setFont(ui::theme::font(std::clamp(namePixels * 5 / 9, 18, 52), QFont::DemiBold));
+        const int lineText = std::clamp(namePixels * 2 / 5, 17, 30);
+        for (auto& line : lines_)
+            line.second->setFont(ui::theme::font(lineText, QFont::Medium));
+        if (namePixels <= 24 || neededHeight(informationArea.width()) <= informationArea.height())
+            break;
+    }
+
+    // Content that leaves room to spare stands in the middle of the card rather than at its top.
+    const int contentHeight =
+        std::max(sideBySide ? photoArea.height() : 0, neededHeight(informationArea.width()));
+    const int offset = sideBySide ? std::max(0, (area.height() - contentHeight) / 2) : 0;
+    photo_->setGeometry(photoArea.translated(0, offset));
+    information_->setGeometry(informationArea.adjusted(0, offset, 0, 0));
+}
+
+void SonCagriKarti::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    ui::paintBox(painter, rect(), ui::theme::cardRadius, ui::theme::surface, ui::theme::divider);
+    QPainterPath edge;
+    edge.addRoundedRect(QRectF(rect()), ui::theme::cardRadius, ui::theme::cardRadius);
+    painter.setClipPath(edge);
+    painter.fillRect(QRect(0, 0, accentWidth, height()), accent());
+}
+
+} // namespace merovia

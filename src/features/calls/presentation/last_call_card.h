@@ -1,0 +1,60 @@
+#pragma once
+
+#include "features/students/domain/student.h"
+#include "ui/labels.h"
+
+#include <QImage>
+
+namespace merovia {
+
+/// What the call screen shows of the last read.
+struct LastCallState {
+    std::optional<Student> student;
+    OptionalText accessMethod; ///< "KART" or "PIN"
+    std::optional<Timestamp> readTime;
+    QString message = "Kart okutulduğunda öğrenci bilgisi burada görünecek.";
+    std::optional<Id> callId;
+    OptionalText photoPath;
+    QImage photo; ///< the picture of `photoPath`, decoded off the UI thread; null when it could not be read
+    QString photoText = "Fotoğraf bekleniyor";
+};
+
+/// The card of the last call, legible from across the entrance hall: the pupil's photo, name, class and
+/// special status in the status colour, where the call goes, how it came in and when. Without a pupil it says
+/// what the desk waits for.
+class SonCagriKarti : public QWidget {
+public:
+    SonCagriKarti();
+
+    void setState(const LastCallState& state);
+
+    /// "09:05:07"
+    static QString formatTime(const Timestamp& time);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class PhotoArea;
+
+    QColor accent() const;
+    void arrange();
+
+    LastCallState state_;
+    ui::IconView* bell_;
+    ui::Label* heading_;
+    ui::Chip* badge_;
+    PhotoArea* photo_;
+    QWidget* information_;
+    ui::Label* name_;
+    ui::Label* classLine_;
+    QWidget* statusBox_;
+    ui::IconView* statusIcon_;
+    ui::Label* statusNote_;
+    ui::Label* waitingTitle_;
+    ui::Label* waitingMessage_;
+    std::vector<std::pair<ui::IconView*, ui::Label*>> lines_;
+};
+
+} // namespace merovia

@@ -1,0 +1,237 @@
+#include "features/calls/presentation/pin_entry.h"
+
+#include "base/text.h"
+#include "ui/cards.h"
+#include "ui/dialog.h"
+#include "ui/text_fields.h"
+
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPointer>
+
+namespace merovia {
+namespace {
+
+constexpr int pinLength = 4;
+constexpr const char* clearKey = "SİL";
+constexpr const char* backKey = "⌫";
+
+/// A large key of the pad, painted like the kit's buttons but with room for a thumb.
+class PadKey : public ui::Pressable {
+public:
+    PadKey(const QString& label, Callback onPress) : Pressable(std::move(onPress)) {
+        setText(label);
+        setAccessibleName(label == backKey ? "Son rakamı sil" : label);
+        setFocusPolicy(Qt::NoFocus);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const ui::ButtonFace::State look = state();
+        const bool isDigit = text().size() == 1 && text().front().isDigit();
+        QColor fill = isDigit ? ui::theme::surface : ui::theme::tint(ui::theme::primary, 0.08);
+        if (look.pressed)
+            fill = ui::theme::tint(ui::theme::primary, 0.22);
+        else if (look.hovered && look.enabled)
+            fill = ui::theme::tint(ui::theme::primary, 0.12);
+        if (!look.enabled)
+            fill = ui::theme::page;
+        ui::paintBox(painter, rect().adjusted(1, 1, -1, -1), ui::theme::cardRadius, fill,
+                     look.enabled ? ui::theme::outline : ui::theme::divider);
+        const int pixels = std::clamp(height() * (isDigit ? 2 : 1) / 5, 14, 40);
+        ui::paintLine(painter, rect(), text(),
+                      ui::theme::font(pixels, isDigit ? QFont::DemiBold : QFont::Bold),
+                      look.enabled ? (isDigit ? ui::theme::ink : ui::theme::primary) : ui::theme::disabled,
+                      Qt::AlignCenter);
+    }
+};
+
+} // namespace
+
+/// Four dots, as many filled as digits are entered.
+class TouchPinPanel::Dots : public QWidget {
+public:
+    Dots() {
+        setFixedHeight(34);
+        setAccessibleName("Girilen rakamlar");
+    }
+
+    void setFilled(int filled) {
+        filled_ = filled;
+        setAccessibleDescription(QString("%1 / %2").arg(filled).arg(pinLength));
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        constexpr int dot = 22;
+        constexpr int gap = 22;
+        const int left = (width() - pinLength * dot - (pinLength - 1) * gap) / 2;
+        for (int index = 0; index < pinLength; ++index) {
+            const QRect area(left + index * (dot + gap), (height() - dot) / 2, dot, dot);
+            painter.setPen(QPen(ui::theme::primary, 2));
+            painter.setBrush(index < filled_ ? QBrush(ui::theme::primary) : Qt::NoBrush);
+            painter.drawEllipse(area.adjusted(1, 1, -1, -1));
+        }
+    }
+
+private:
+    int filled_ = 0;
+};
+
+TouchPinPanel::TouchPinPanel(PinSubmit submit) : submit_(std::move(submit)) {
+    using namespace ui;
+    auto* heading = new Label("ŞİFRE GİRİŞİ");
+    heading->setFont(theme::font(20, QFont::Bold));
+    heading->colored(theme::navy);
+    heading->centered();
+    dots_ = new Dots;
+
+    grid_ = new QWidget;
+    auto* keys = new QGridLayout(grid_);
+    keys->setContentsMargins(0, 0, 0, 0);
+    keys->setSpacing(10);
+    const QStringList labels = {"1", "2", "3", "4", "5", "6", "7", "8", "9", clearKey, "0", backKey};
+    for (int index = 0; index < labels.size(); ++index) {
+        auto* key = new PadKey(labels[index], [this, label = labels[index]] { press(label); });
+        keys_.push_back(key);
+        keys->addWidget(key, index / 3, index % 3);
+    }
+    grid_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    grid_->installEventFilter(this);
+
+    callButton_ = filledButton("ÖĞRENCİYİ ÇAĞIR", "campaign", [this] { this->submit(); });
+    callButton_->setMinimumHeight(54);
+    callButton_->setFont(theme::font(18, QFont::Bold));
+
+    auto* content = column({heading, dots_, grow(grid_), callButton_}, 14);
+    content->setContentsMargins(20, 18, 20, 20);
+    auto* card = new Card(content, 0);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(card);
+    refresh();
+}
+
+void TouchPinPanel::setBusy(bool busy) {
+    busy_ = busy;
+    refresh();
+}
+
+void TouchPinPanel::press(const QString& key) {
+    if (isLocked())
+        return;
+    if (key == clearKey) {
+        digits_.clear();
+    } else if (key == backKey) {
+        digits_.chop(1);
+    } else if (digits_.size() < pinLength) {
+        digits_ += key;
+        if (digits_.size() == pinLength) {
+            refresh();
+            return submit();
+        }
+    }
+    refresh();
+}
+
+void TouchPinPanel::submit() {
+    if (isLocked() || digits_.size() != pinLength)
+        return;
+    submitting_ = true;
+    refresh();
+    const QPointer<TouchPinPanel> self(this);
+    const auto finished = [self] {
+        if (!self)
+            return;
+        self->digits_.clear();
+        self->submitting_ = false;
+        self->refresh();
+    };
+    try {
+        submit_(digits_, finished);
+    } catch (...) {
+        finished();
+        throw;
+    }
+}
+
+void TouchPinPanel::refresh() {
+    dots_->setFilled(static_cast<int>(digits_.size()));
+    for (QAbstractButton* key : keys_)
+        key->setEnabled(!isLocked());
+    callButton_->setText(isLocked() ? "ÇAĞRI OLUŞTURULUYOR" : "ÖĞRENCİYİ ÇAĞIR");
+    callButton_->setIconName(isLocked() ? "hourglass_top" : "campaign");
+    callButton_->setEnabled(!isLocked() && digits_.size() == pinLength);
+}
+
+bool TouchPinPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grid_ && event->type() == QEvent::Resize) {
+        const int keyHeight = std::clamp(grid_->height() / 4 - 24, 30, 90);
+        for (QAbstractButton* key : keys_)
+            key->setFixedHeight(keyHeight);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+namespace {
+
+/// Asks for the four digits. Other characters never get in, and the fourth digit sends the PIN at once.
+class PinEntryDialog : public ui::Dialog {
+public:
+    PinEntryDialog(QWidget* owner, std::function<void(const QString& pin)> onPin)
+        : Dialog(owner, "4 Haneli PIN ile Çağır", 420), onPin_(std::move(onPin)) {
+        field_ = ui::pinField({
+            .label = "Öğrenci PIN’i",
+            .icon = "pin",
+            .onChange =
+                [this](const QString& value) {
+                    if (value.size() == pinLength)
+                        submit();
+                },
+            .onSubmit = [this] { submit(); },
+        });
+        QLineEdit* edit = field_->lineEdit();
+        edit->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText | Qt::ImhSensitiveData |
+                                  Qt::ImhNoAutoUppercase);
+        edit->setStyleSheet("lineedit-password-character: 8226;");
+        setContent({field_});
+        cancel_ = addCancelButton();
+        call_ = addDefaultButton("Çağır", "campaign", [this] { submit(); });
+        setDismissedByOutsideClick(false);
+    }
+
+private:
+    void submit() {
+        const QString pin = field_->trimmed();
+        if (submitted_ || !isFourDigits(pin))
+            return;
+        submitted_ = true;
+        cancel_->setEnabled(false);
+        call_->setEnabled(false);
+        field_->lineEdit()->clearFocus();
+        finish();
+        onPin_(pin);
+    }
+
+    std::function<void(const QString& pin)> onPin_;
+    ui::TextField* field_;
+    ui::Button* cancel_;
+    ui::Button* call_;
+    bool submitted_ = false;
+};
+
+} // namespace
+
+void showPinEntryDialog(QWidget* owner, std::function<void(const QString& pin)> onPin, Callback onCancel) {
+    auto* dialog = new PinEntryDialog(owner, std::move(onPin));
+    dialog->setOnDismissed(std::move(onCancel));
+    dialog->open();
+}
+
+} // namespace merovia

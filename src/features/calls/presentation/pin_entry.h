@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ui/buttons.h"
+
+namespace merovia {
+
+/// Hands a PIN on and calls `done` once the read has been handled, whatever came of it.
+using PinSubmit = std::function<void(const QString& pin, Callback done)>;
+
+/// The touch pad beside the last call, for a guardian who knows the pupil's PIN. It shows dots, never digits,
+/// and calls at the fourth digit without waiting for the button.
+class TouchPinPanel : public QWidget {
+public:
+    explicit TouchPinPanel(PinSubmit submit);
+
+    /// The screen is handling a read: the pad takes nothing meanwhile.
+    void setBusy(bool busy);
+
+    int enteredDigits() const { return static_cast<int>(digits_.size()); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class Dots;
+
+    bool isLocked() const { return busy_ || submitting_; }
+    void press(const QString& key);
+    void submit();
+    void refresh();
+
+    PinSubmit submit_;
+    QString digits_;
+    bool busy_ = false;
+    bool submitting_ = false;
+    Dots* dots_;
+    QWidget* grid_;
+    std::vector<QAbstractButton*> keys_;
+    ui::Button* callButton_;
+};
+
+/// Asks for a PIN in a dialog. `onPin` gets the four digits; a cancelled dialog calls `onCancel`.
+void showPinEntryDialog(QWidget* owner, std::function<void(const QString& pin)> onPin, Callback onCancel);
+
+} // namespace merovia

@@ -1,0 +1,257 @@
+#include "core/logging/runtime_log_service.h"
+#include "features/calls/presentation/call_terminal_screen.h"
+#include "support/school_data.h"
+#include "support/screen_test.h"
+
+#include <QPainterPath>
+#include <QTest>
+
+#include <thread>
+
+namespace merovia::test {
+namespace {
+
+using testing::AllOf;
+using testing::Not;
+
+/// A drawn portrait, standing in for a pupil's photo.
+QString drawPortrait(const QString& path, const QColor& shirt) {
+    QImage image(600, 760, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 760);
+    sky.setColorAt(0, QColor(0xCF, 0xE3, 0xF5));
+    sky.setColorAt(1, QColor(0x8F, 0xB5, 0xD9));
+    painter.fillRect(image.rect(), sky);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(shirt);
+    painter.drawEllipse(QRect(90, 520, 420, 420));
+    painter.setBrush(QColor(0xE8, 0xB9, 0x94));
+    painter.drawRect(QRect(255, 430, 90, 110));
+    painter.drawEllipse(QRect(175, 170, 250, 300));
+    painter.setBrush(QColor(0x4A, 0x2E, 0x1E));
+    QPainterPath hair;
+    hair.moveTo(170, 300);
+    hair.cubicTo(150, 110, 450, 110, 430, 300);
+    hair.cubicTo(400, 210, 220, 210, 170, 300);
+    painter.drawPath(hair);
+    painter.setBrush(QColor(0x2B, 0x1B, 0x12));
+    painter.drawEllipse(QRect(235, 300, 26, 30));
+    painter.drawEllipse(QRect(340, 300, 26, 30));
+    painter.setPen(QPen(QColor(0xA0, 0x4A, 0x3A), 7, Qt::SolidLine, Qt::RoundCap));
+    painter.drawArc(QRect(255, 340, 90, 60), 200 * 16, 140 * 16);
+    painter.end();
+    EXPECT_TRUE(image.save(path, "JPG", 90));
+    return path;
+}
+
+class CallTerminal : public ScreenTest {
+protected:
+    TavrinEkrani* open(bool pinTerminal = false) {
+        screen = show<TavrinEkrani>(pinTerminal);
+        return screen;
+    }
+
+    /// Keys as a reader types them, at their own times and with no chance for the screen to run in between.
+    void readerTypes(const QString& text, std::chrono::milliseconds gap = 8ms) {
+        for (const QChar character : text) {
+            keyTime += gap;
+            send(static_cast<Qt::Key>(character.toUpper().unicode()), QString(character));
+        }
+    }
+
+    void send(Qt::Key key, const QString& text = {}) {
+        QWidget* target = window()->focusWidget() ? window()->focusWidget() : window();
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        event.setTimestamp(static_cast<quint64>(keyTime.count()));
+        QApplication::sendEvent(target, &event);
+    }
+
+    void readCard(const QString& number) {
+        readerTypes(number);
+        send(Qt::Key_Return);
+        settleRead();
+    }
+
+    void settleRead() {
+        ASSERT_TRUE(waitUntil([this] { return !screen->isBusy(); }));
+        settle();
+    }
+
+    QString shownName() const {
+        const auto* name = screen->findChild<QLabel*>("pupilName");
+        return name && name->isVisible() ? name->text() : QString();
+    }
+
+    void tap(const QString& key) { QTest::mouseClick(button(key), Qt::LeftButton); }
+
+    std::chrono::milliseconds keyTime{100000};
+    TavrinEkrani* screen = nullptr;
+};
+
+TEST_F(CallTerminal, AReadCardShowsItsPupilAtOnceAndTheSameCardAgainChangesNothing) {
+    const Student defne = addStudent({.firstName = "Defne", .lastName = "Çağlayan", .cardUid = "04A1B2C3"});
+    open();
+    EXPECT_THAT(shownText(), AllOf(Holds("Kart veya PIN Bekleniyor"), Holds("Kart okuyucu sürekli dinlemede"),
+                                   Holds("Merovia • Çağrı Ekranı"), Holds("BEKLENİYOR")));
+
+    readCard("04a1b2c3");
+    EXPECT_EQ(shownName(), "Defne Çağlayan");
+    EXPECT_EQ(count("calls WHERE card_uid = '04A1B2C3' AND status = 'EKRANDA_GOSTERILDI'"), 1);
+    EXPECT_THAT(shownText(),
+                AllOf(Holds("ÇAĞRI GÖSTERİLDİ"), Holds("Kart ile çağrı"), Holds("Hedef: ANA_CAGRI"),
+                      Holds("Saat: " + Clock::now().format("HH:mm"))));
+    EXPECT_EQ(screen->lastCall().photoText, "Kamera ayarı bulunamadı");
+    EXPECT_EQ(notice(), "");
+
+    readCard("04A1B2C3");
+    EXPECT_EQ(notice(), "") << "a repeat within four seconds shows nothing";
+    EXPECT_EQ(count("calls"), 1);
+    EXPECT_EQ(screen->lastCall().student->id, defne.id);
+}
+
+TEST_F(CallTerminal, ASlowFrameDoesNotSplitACardNumberButAPauseDoes) {
+    addStudent({.firstName = "Yusuf", .cardUid = "9F3E2A17"});
+    open();
+    readerTypes("9F3E");
+    // The window was busy for 300 ms: the keys waited, but their own times stand 8 ms apart.
+    std::this_thread::sleep_for(300ms);
+    readerTypes("2A17");
+    ASSERT_TRUE(waitUntil([this] { return count("calls") == 1; }, 3s)) << "submitted by the idle timer";
+    settleRead();
+    EXPECT_EQ(shownName(), "Yusuf Yılmaz");
+
+    // A person pausing for 121 ms between two keys starts a new value; the first part is dropped.
+    readerTypes("12");
+    keyTime += 113ms;
+    readerTypes("34567");
+    send(Qt::Key_Return);
+    settleRead();
+    EXPECT_EQ(notice(), "Tanımsız veya pasif kart okutuldu.");
+    EXPECT_THAT(errorLog(), Not(Holds("34567")));
+    EXPECT_THAT(errorLog(), Not(Holds("1234567")));
+    EXPECT_EQ(count("calls"), 1);
+}
+
+TEST_F(CallTerminal, UnknownAndShortValuesOpenNoCall) {
+    addStudent({.cardUid = "04A1", .isActive = false});
+    open();
+    readCard("04A1");
+    EXPECT_EQ(notice(), "Tanımsız veya pasif kart okutuldu.");
+    EXPECT_THAT(shownText(),
+                AllOf(Holds("Kart veya PIN Bekleniyor"), Holds("Tanımsız veya pasif kart okutuldu.")));
+    readCard("ABC");
+    EXPECT_EQ(count("calls"), 0);
+    EXPECT_EQ(shownName(), "");
+}
+
+TEST_F(CallTerminal, TheReaderIsDeafWhileAPinDialogIsOpen) {
+    addStudent({.firstName = "Ali", .cardUid = "ABCDEFAB"});
+    addStudent({.firstName = "Ece", .pin = "4827"});
+    open();
+    click("4 haneli PIN ile çağır");
+    ASSERT_TRUE(hasDialog());
+    readCard("ABCDEFAB");
+    EXPECT_EQ(count("calls"), 0);
+    typeKeys("48a2");
+    EXPECT_EQ(field("Öğrenci PIN’i")->value(), "482");
+    typeKeys("7");
+    settleRead();
+    EXPECT_FALSE(hasDialog());
+    EXPECT_EQ(shownName(), "Ece Yılmaz");
+    EXPECT_THAT(shownText(), Holds("PIN ile çağrı"));
+
+    click("4 haneli PIN ile çağır");
+    click("Vazgeç");
+    readCard("ABCDEFAB");
+    EXPECT_EQ(shownName(), "Ali Yılmaz") << "reader input is back after the dialog";
+    EXPECT_EQ(count("calls"), 2);
+}
+
+TEST_F(CallTerminal, TheTouchPadCallsAFamilyAtTheFourthDigit) {
+    const Id first = addStudent({.firstName = "Zeynep", .lastName = "Kılıç", .familyCode = "KILIC"}).id;
+    addStudent({.firstName = "Mert", .lastName = "Kılıç", .pin = "2580", .familyCode = "KILIC"});
+    open();
+    EXPECT_FALSE(button("ÖĞRENCİYİ ÇAĞIR")->isEnabled());
+    tap("⌫");
+    tap("SİL");
+    for (const QString digit : {"2", "5", "8"})
+        tap(digit);
+    EXPECT_FALSE(button("ÖĞRENCİYİ ÇAĞIR")->isEnabled()) << "four digits or none";
+    tap("0");
+    EXPECT_TRUE(screen->isBusy());
+    EXPECT_FALSE(button("1")->isEnabled());
+    EXPECT_TRUE(hasButton("ÇAĞRI OLUŞTURULUYOR"));
+    EXPECT_THAT(shownText(), Holds("Giriş işleniyor"));
+    settleRead();
+    EXPECT_EQ(count("calls WHERE card_uid = 'PIN'"), 2);
+    EXPECT_EQ(screen->lastCall().callId,
+              database().integer("SELECT id FROM calls WHERE student_id = ?", {first}));
+    EXPECT_EQ(shownName(), "Mert Kılıç");
+    EXPECT_THAT(shownText(), Holds("PIN ile çağrı"));
+    EXPECT_TRUE(button("1")->isEnabled());
+    EXPECT_TRUE(hasButton("ÖĞRENCİYİ ÇAĞIR"));
+}
+
+TEST_F(CallTerminal, OnlyThePinTerminalReadsFourTypedDigitsAsAPin) {
+    addStudent({.firstName = "Ece", .pin = "4827"});
+    addStudent({.firstName = "Kart", .cardUid = "4827"});
+    open(true);
+    EXPECT_THAT(shownText(), AllOf(Holds("4 rakam yazın veya kart okutun"), Holds("PIN ve kart girişi hazır"),
+                                   Holds("Merovia • Şifre Terminali")));
+    readerTypes("4827", 600ms);
+    ASSERT_TRUE(waitUntil([this] { return count("calls") == 1; }, 3s)) << "read 700 ms after the last digit";
+    settleRead();
+    EXPECT_EQ(shownName(), "Ece Yılmaz");
+
+    open(false);
+    readCard("4827");
+    EXPECT_EQ(shownName(), "Kart Yılmaz");
+}
+
+TEST_F(CallTerminal, AFailedReadIsShownAndLoggedWithoutTheCardNumber) {
+    addStudent({.cardUid = "77665544"});
+    open();
+    database().execute("DROP TABLE call_events");
+    readCard("77665544");
+    EXPECT_THAT(notice(), Holds("Çağrı oluşturulamadı: "));
+    EXPECT_EQ(screen->lastCall().photoText, "Fotoğraf çekilmedi");
+    EXPECT_FALSE(screen->isBusy());
+    RuntimeLogService::flush();
+    EXPECT_THAT(errorLog(), AllOf(Holds("KART_CAGRISI"), Holds("KartUzunluk=8"), Not(Holds("77665544"))));
+}
+
+TEST_F(CallTerminal, ASpecialStatusIsShownInItsColour) {
+    const QString photo = drawPortrait(path("elif.jpg"), QColor(0xC6, 0x28, 0x28));
+    addStudent({.firstName = "Elif Naz",
+                .lastName = "Öztürk",
+                .classId = addClass({.level = "4", .branch = "B"}),
+                .cardUid = "A1B2C3D4",
+                .specialStatusColor = "RED",
+                .photoPath = photo});
+    addStudent({.firstName = "Ömer",
+                .lastName = "Şahin",
+                .cardUid = "B2C3D4E5",
+                .specialStatusColor = "ORANGE",
+                .specialStatusNote = "Yalnızca annesine teslim edilir"});
+    open();
+    screenshot("call_screen_waiting");
+    readCard("A1B2C3D4");
+    EXPECT_EQ(shownName(), "Elif Naz Öztürk");
+    EXPECT_FALSE(screen->lastCall().photo.isNull());
+    EXPECT_EQ(screen->lastCall().photoText, "Öğrenci profil fotoğrafı");
+    EXPECT_THAT(shownText(), AllOf(Holds("4 / B"), Holds(StudentSpecialColors::label("RED"))));
+    screenshot("call_screen_pupil");
+    window()->setFixedSize(1920, 1080);
+    screenshot("call_screen_pupil_1920");
+    window()->setFixedSize(900, 720);
+    screenshot("call_screen_pupil_narrow");
+    window()->setFixedSize(1280, 720);
+
+    readCard("B2C3D4E5");
+    EXPECT_THAT(shownText(), Holds("Yalnızca annesine teslim edilir"));
+    screenshot("call_screen_note");
+}
+
+} // namespace
+} // namespace merovia::test
