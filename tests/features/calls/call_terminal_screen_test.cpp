@@ -145,7 +145,7 @@ TEST_F(CallTerminal, UnknownAndShortValuesOpenNoCall) {
     EXPECT_EQ(shownName(), "");
 }
 
-TEST_F(CallTerminal, TheReaderIsDeafWhileAPinDialogIsOpen) {
+TEST_F(CallTerminal, TheReaderIsDeafWhileADialogOrTheTrackingScreenIsOpen) {
     addStudent({.firstName = "Ali", .cardUid = "ABCDEFAB"});
     addStudent({.firstName = "Ece", .pin = "4827"});
     open();
@@ -163,8 +163,14 @@ TEST_F(CallTerminal, TheReaderIsDeafWhileAPinDialogIsOpen) {
 
     click("4 haneli PIN ile çağır");
     click("Vazgeç");
+    click("Aktif çağrı takibi");
+    ASSERT_EQ(screens()->depth(), 2);
     readCard("ABCDEFAB");
-    EXPECT_EQ(shownName(), "Ali Yılmaz") << "reader input is back after the dialog";
+    EXPECT_EQ(count("calls"), 1) << "the tracking screen is open";
+    screens()->remove(screens()->top());
+    settle();
+    readCard("ABCDEFAB");
+    EXPECT_EQ(shownName(), "Ali Yılmaz") << "reader input is back after the dialog and the tracking screen";
     EXPECT_EQ(count("calls"), 2);
 }
 

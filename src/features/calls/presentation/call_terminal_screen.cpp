@@ -6,6 +6,7 @@
 #include "core/runtime/periods.h"
 #include "features/calls/domain/call_status.h"
 #include "features/calls/presentation/call_screen_status.h"
+#include "features/calls/presentation/call_tracking_screen.h"
 #include "features/calls/presentation/pin_entry.h"
 #include "features/calls/services/call_service.h"
 #include "features/students/services/student_profile_photo_service.h"
@@ -116,8 +117,10 @@ TavrinEkrani::TavrinEkrani(bool pinTerminal)
             loadCameraStatus();
         }
     });
+    setFocusPolicy(Qt::StrongFocus);
     qApp->installEventFilter(this);
     loadCameraStatus();
+    QTimer::singleShot(0, this, [this] { requestReaderFocus(); });
 }
 
 TavrinEkrani::~TavrinEkrani() {
@@ -349,6 +352,17 @@ void TavrinEkrani::showPinDialog() {
 
 void TavrinEkrani::openCallTracking() {
     pauseReaderCapture();
+    isTrackingOpen_ = true;
+    open([] { return new CallTrackingScreen; });
+}
+
+void TavrinEkrani::showEvent(QShowEvent* event) {
+    Page::showEvent(event);
+    // Shown again: the tracking screen above it has closed.
+    if (isTrackingOpen_) {
+        isTrackingOpen_ = false;
+        requestReaderFocus();
+    }
 }
 
 void TavrinEkrani::pauseReaderCapture() {
@@ -363,6 +377,9 @@ void TavrinEkrani::requestReaderFocus() {
     idleTimer_.stop();
     readerInput_.reset();
     paused_ = false;
+    // The reader ends a number with Enter, which would press a button that kept the focus after a tap.
+    if (canTakeReaderInput())
+        setFocus(Qt::OtherFocusReason);
 }
 
 void TavrinEkrani::loadCameraStatus() {

@@ -28,6 +28,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct ReadOutcome;
@@ -63,6 +64,7 @@ private:
     bool busy_ = false;
     bool paused_ = false;
     bool cameraReady_ = false;
+    bool isTrackingOpen_ = false;
     LastCallState lastCall_;
 
     SystemHeader* header_;

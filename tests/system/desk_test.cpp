@@ -1,0 +1,86 @@
+#include "data/database/database_service.h"
+#include "features/students/domain/student_special_colors.h"
+#include "support/processes.h"
+#include "support/school_data.h"
+#include "support/test.h"
+
+namespace merovia::test {
+namespace {
+
+/// The desk as a school runs it: the real program in its window, a reader that types, and the database that
+/// teachers' screens read.
+class Desk : public SchoolTest {
+protected:
+    /// Starts the program once the test's rows are stored, and waits until it listens.
+    void start(const QStringList& flags, const QString& title) {
+        DatabaseService::instance().close();
+        program = desktop.launch(flags);
+        window = desktop.waitForWindow(title);
+        ASSERT_TRUE(waitUntil([this] { return desktop.shows(QColor(0x15, 0x7F, 0x3D)); })) << "no ready chip";
+    }
+
+    void typeOnReader(const QString& text) const {
+        desktop.xdotool({"type", "--window", window, "--delay", "12", text});
+        desktop.xdotool({"key", "--window", window, "Return"});
+    }
+
+    Desktop desktop;
+    std::unique_ptr<Child> program;
+    QString window;
+};
+
+TEST_F(Desk, ATypedCardCallsItsPupilOnceAndStartUpTidiesOldCalls) {
+    const Student pupil = addStudent({.firstName = "Ayşe Nur",
+                                      .lastName = "Karadağ",
+                                      .cardUid = "5A7B9C1D",
+                                      .specialStatusColor = "RED",
+                                      .specialStatusNote = "Astım ilacı çantasında"});
+    const Student other = addStudent({.firstName = "Burak"});
+    const Id stale = addCall(other.id, {.createdAt = Clock::now() - 13h});
+    database().execute("DROP INDEX IF EXISTS index_calls_active");
+
+    start({"--unit"}, "Merovia - Cagri Ekrani");
+    EXPECT_FALSE(desktop.shows(StudentStatusStyle::color("RED")));
+    typeOnReader("5a7b9c1d");
+    ASSERT_TRUE(waitUntil([this] { return count("calls WHERE card_uid = '5A7B9C1D'") == 1; }));
+    EXPECT_TRUE(waitUntil([this] { return desktop.shows(StudentStatusStyle::color("RED")); }))
+        << "the pupil's special status is not shown";
+    desktop.screenshot("desk-card-call");
+    typeOnReader("5A7B9C1D");
+    typeOnReader("5A7B9C1D");
+
+    EXPECT_EQ(database().text("SELECT status FROM calls WHERE id = ?", {stale}), "ZAMAN_ASIMI");
+    EXPECT_EQ(count("sqlite_master WHERE name = 'index_calls_active'"), 1);
+    program->terminate();
+    EXPECT_EQ(program->waitForExit(), 0);
+    EXPECT_EQ(count(QString("calls WHERE student_id = %1").arg(pupil.id).toStdString()), 1);
+    EXPECT_EQ(
+        count(
+            "call_events WHERE event_type = 'EKRANDA_GOSTERILDI' AND details LIKE 'Ayşe Nur Karadağ%KART.'"),
+        1);
+    EXPECT_THAT(errorLog(), testing::Not(Holds("5A7B9C1D")));
+}
+
+TEST_F(Desk, AFamilyPinTypedAtThePinTerminalCallsTheSiblings) {
+    const Id first = addStudent({.firstName = "Deniz", .lastName = "Aksoy", .familyCode = "AKSOY"}).id;
+    const Id second =
+        addStudent({.firstName = "Derin", .lastName = "Aksoy", .pin = "3691", .familyCode = "AKSOY"}).id;
+    addStudent({.firstName = "Kaan", .pin = "1470"});
+
+    start({"--terminal"}, "Merovia - Sifre Terminali");
+    typeOnReader("3691");
+    ASSERT_TRUE(waitUntil([this] { return count("calls") == 2; }));
+    desktop.screenshot("desk-family-pin");
+    program->terminate();
+    EXPECT_EQ(program->waitForExit(), 0);
+    EXPECT_EQ(count(QString("calls WHERE card_uid = 'PIN' AND student_id IN (%1, %2)")
+                        .arg(first)
+                        .arg(second)
+                        .toStdString()),
+              2);
+    EXPECT_EQ(count("call_events WHERE details LIKE '%Yöntem: PIN_AILE.'"), 2);
+    EXPECT_THAT(errorLog(), testing::Not(Holds("3691")));
+}
+
+} // namespace
+} // namespace merovia::test
