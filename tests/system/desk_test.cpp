@@ -1,7 +1,12 @@
+#include "data/application_paths.h"
 #include "data/database/database_service.h"
+#include "features/announcements/domain/announcement_phrase_builder.h"
+#include "features/camera/data/camera_settings_repository.h"
 #include "features/students/domain/student_special_colors.h"
 #include "support/processes.h"
 #include "support/school_data.h"
+#include "support/stand_in.h"
+#include "support/stand_in_camera.h"
 #include "support/test.h"
 
 namespace merovia::test {
@@ -13,6 +18,7 @@ class Desk : public SchoolTest {
 protected:
     /// Starts the program once the test's rows are stored, and waits until it listens.
     void start(const QStringList& flags, const QString& title) {
+        desktop.environment.insert("PATH", qEnvironmentVariable("PATH"));
         DatabaseService::instance().close();
         program = desktop.launch(flags);
         window = desktop.waitForWindow(title);
@@ -29,9 +35,15 @@ protected:
     QString window;
 };
 
-TEST_F(Desk, ATypedCardCallsItsPupilOnceAndStartUpTidiesOldCalls) {
+TEST_F(Desk, ATypedCardCallsItsPupilOnceSpeaksAndPhotographsAndStartUpTidiesOldCalls) {
+    const StandIn espeak("espeak-ng");
+    StandInCamera camera;
+    signIn();
+    CameraSettingsRepository().save(camera.settings());
+    SessionContext::instance().clear();
     const Student pupil = addStudent({.firstName = "Ayşe Nur",
                                       .lastName = "Karadağ",
+                                      .schoolNo = "2417",
                                       .cardUid = "5A7B9C1D",
                                       .specialStatusColor = "RED",
                                       .specialStatusNote = "Astım ilacı çantasında"});
@@ -45,6 +57,8 @@ TEST_F(Desk, ATypedCardCallsItsPupilOnceAndStartUpTidiesOldCalls) {
     ASSERT_TRUE(waitUntil([this] { return count("calls WHERE card_uid = '5A7B9C1D'") == 1; }));
     EXPECT_TRUE(waitUntil([this] { return desktop.shows(StudentStatusStyle::color("RED")); }))
         << "the pupil's special status is not shown";
+    ASSERT_TRUE(waitUntil([this] { return count("calls WHERE photo_status = 'BASARILI'") == 1; }));
+    ASSERT_TRUE(waitUntil([&espeak] { return espeak.calls().size() == 1; }));
     desktop.screenshot("desk-card-call");
     typeOnReader("5A7B9C1D");
     typeOnReader("5A7B9C1D");
@@ -58,6 +72,16 @@ TEST_F(Desk, ATypedCardCallsItsPupilOnceAndStartUpTidiesOldCalls) {
         count(
             "call_events WHERE event_type = 'EKRANDA_GOSTERILDI' AND details LIKE 'Ayşe Nur Karadağ%KART.'"),
         1);
+    EXPECT_EQ(espeak.calls().size(), 1) << "a repeated card is not announced again";
+    EXPECT_THAT(espeak.calls().at(0).input, Holds(AnnouncementPhraseBuilder::forStudent(pupil)));
+
+    const QString photo =
+        database().text("SELECT photo_path FROM calls WHERE student_id = ?", {pupil.id}).value();
+    EXPECT_TRUE(photo.startsWith(ApplicationPaths::photosFolder("calls"))) << photo;
+    EXPECT_THAT(QFileInfo(photo).fileName(), Holds("2417"));
+    const QImage stored(photo);
+    EXPECT_FALSE(stored.isNull());
+    EXPECT_LT(std::max(stored.width(), stored.height()), 1920) << "the picture was not scaled";
     EXPECT_THAT(errorLog(), testing::Not(Holds("5A7B9C1D")));
 }
 

@@ -101,7 +101,9 @@ TEST_F(CallTerminal, AReadCardShowsItsPupilAtOnceAndTheSameCardAgainChangesNothi
     EXPECT_THAT(shownText(),
                 AllOf(Holds("ÇAĞRI GÖSTERİLDİ"), Holds("Kart ile çağrı"), Holds("Hedef: ANA_CAGRI"),
                       Holds("Saat: " + Clock::now().format("HH:mm"))));
-    EXPECT_EQ(screen->lastCall().photoText, "Kamera ayarı bulunamadı");
+    // Without camera settings the call is complete as it is.
+    EXPECT_EQ(screen->lastCall().photoText, "Kamera devre dışı; çağrı tamamlandı");
+    EXPECT_EQ(database().text("SELECT photo_status FROM calls"), "AYAR_YOK");
     EXPECT_EQ(notice(), "");
 
     readCard("04A1B2C3");
@@ -245,7 +247,7 @@ TEST_F(CallTerminal, ASpecialStatusIsShownInItsColour) {
     readCard("A1B2C3D4");
     EXPECT_EQ(shownName(), "Elif Naz Öztürk");
     EXPECT_FALSE(screen->lastCall().photo.isNull());
-    EXPECT_EQ(screen->lastCall().photoText, "Öğrenci profil fotoğrafı");
+    EXPECT_EQ(screen->lastCall().photoText, "Kamera devre dışı; çağrı tamamlandı");
     EXPECT_THAT(shownText(), AllOf(Holds("4 / B"), Holds(StudentSpecialColors::label("RED"))));
     screenshot("call_screen_pupil");
     window()->setFixedSize(1920, 1080);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/input/card_reader_input_buffer.h"
+#include "features/announcements/services/windows_announcement_service.h"
 #include "features/calls/domain/card_read_result.h"
 #include "features/calls/presentation/last_call_card.h"
 #include "ui/page.h"
@@ -59,6 +60,7 @@ private:
 
     bool pinTerminal_;
     std::shared_ptr<CallService> service_;
+    WindowsAnnouncementService announcer_; ///< one queue, so that announcements never talk over each other
     CardReaderInputBuffer readerInput_;
     QTimer idleTimer_;
     bool busy_ = false;
