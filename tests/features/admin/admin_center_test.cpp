@@ -1,4 +1,7 @@
+#include "app/admin_sections.h"
 #include "core/runtime/periods.h"
+#include "core/security/session_context.h"
+#include "features/admin/presentation/sidebar_item.h"
 #include "features/auth/data/user_repository.h"
 #include "support/center_test.h"
 #include "ui/file_dialogs.h"
@@ -11,6 +14,36 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::UnorderedElementsAreArray;
+
+/// The sections that each right opens, all of them, also those whose screens the program may not have yet.
+const QStringList schoolSections = {
+    "Sınıflar",
+    "Öğrenciler",
+    "Öğrenci Devam Takibi",
+    "Canlı Çağrı Takibi",
+    "Güvenli Öğrenci Teslimi",
+    "Kart Satış Merkezi",
+    "Öğretmenler",
+    "Görevliler",
+};
+const QStringList reportSections = {"Rapor ve Listeler"};
+const QStringList financeSections = {"Ödeme Merkezi"};
+const QStringList systemSections = {
+    "Okul Bilgileri",
+    "Öğretmen Mesajları",
+    "IP Kamera",
+    "Fotoğraf Saklama",
+    "Sesli Anons",
+    "Telefon ve Öğretmen Ağı",
+    "Sunucu IP Ayarı",
+    "İdare Uyarıları",
+    "Bildirim Merkezi",
+    "Güvenlik Denetimi",
+    "Sistem Sağlığı ve Veri Kurtarma",
+    "Terminal Donanım ve Giriş Testi",
+};
+const QStringList userSections = {"Kullanıcı ve Yetkiler", "Oturum ve Şifre Kurtarma"};
 
 class AdminCenterTest : public CenterTest {
 protected:
@@ -51,6 +84,62 @@ TEST_F(AdminCenterTest, OneGroupIsExpandedAndASectionChosenAgainStaysAsItIs) {
 
     click("Sistem");
     EXPECT_FALSE(hasButton("Güvenlik Denetimi"));
+}
+
+TEST_F(AdminCenterTest, EachRoleIsOfferedItsSectionsAndAFounderTakesMoneyAndAccountsOver) {
+    struct Offer {
+        const char* role;
+        QStringList withoutFounder;
+        QStringList withFounder;
+    };
+    const QStringList management = schoolSections + reportSections + systemSections;
+    const Offer offers[] = {
+        {AppRoles::generalDirector, management, management},
+        {AppRoles::director, management + financeSections + userSections, management},
+        {AppRoles::administrator, management + financeSections, management},
+        {AppRoles::deputyDirector, schoolSections + reportSections, schoolSections + reportSections},
+        {AppRoles::accountant, reportSections + financeSections, reportSections},
+        {AppRoles::teacher, reportSections, reportSections},
+        {AppRoles::callUnit, {}, {}},
+        {AppRoles::supportStaff, {}, {}},
+        {AppRoles::founder, {}, management + financeSections + userSections},
+    };
+    QStringList known;
+    for (const AdminCard& card : adminSections())
+        known << card.title;
+    const auto offered = [this] {
+        showCenter();
+        QStringList titles;
+        for (const SidebarItem* item : ui::descendants<SidebarItem>(screens()->top())) {
+            if (item->kind() == SidebarItem::Kind::Section)
+                titles << item->text();
+        }
+        const bool saysNothing =
+            shownText().contains("Bu kullanıcı rolü için yönetim yetkisi tanımlı değil.");
+        EXPECT_EQ(saysNothing, titles.isEmpty());
+        return titles;
+    };
+    const auto expected = [&known](QStringList titles) {
+        titles.removeIf([&known](const QString& title) { return !known.contains(title); });
+        return titles;
+    };
+
+    for (const Offer& offer : offers) {
+        if (QString(offer.role) == AppRoles::founder)
+            continue;
+        signIn(offer.role);
+        EXPECT_THAT(offered(), UnorderedElementsAreArray(expected(offer.withoutFounder))) << offer.role;
+    }
+    addUser(AppRoles::founder, "kurucu.bey");
+    for (const Offer& offer : offers) {
+        SessionContext::instance().start(UserRepository()
+                                             .login(QString(offer.role) == AppRoles::founder
+                                                        ? "kurucu.bey"
+                                                        : QString(offer.role).toLower(),
+                                                    accountPassword)
+                                             .value());
+        EXPECT_THAT(offered(), UnorderedElementsAreArray(expected(offer.withFounder))) << offer.role;
+    }
 }
 
 TEST_F(AdminCenterTest, TheDashboardReadsTheStoredRightsAnew) {
