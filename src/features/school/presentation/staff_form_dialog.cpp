@@ -13,15 +13,16 @@ namespace {
 /// Shows the code with which a teacher signs in, to be read out or copied.
 class TeacherCodePanel : public Card {
 public:
-    explicit TeacherCodePanel(const QString& code) : Card(contentOf(code), theme::gap) {
+    explicit TeacherCodePanel(const QString& code) : Card(contentOf(this, code), theme::gap) {
         colored(theme::page);
     }
 
 private:
-    QBoxLayout* contentOf(const QString& code) {
+    // Static, since it runs before the card exists: the panel is only remembered for the copy button.
+    static QBoxLayout* contentOf(QWidget* panel, const QString& code) {
         Label* value = text(code, TextStyle::Headline)->colored(theme::primary);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        const auto copy = [this, code] { copyToClipboard(this, code, "Öğretmen kodu kopyalandı."); };
+        const auto copy = [panel, code] { copyToClipboard(panel, code, "Öğretmen kodu kopyalandı."); };
         return row({
             grow(headingRow(
                 {"badge", "Öğretmen giriş kodu", "Sistem tarafından otomatik ve benzersiz oluşturulur."})),
