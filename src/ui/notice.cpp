@@ -58,6 +58,9 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Resize)
             place();
+        // A dialog opened after the notice would cover it, and with it the reason why the last one failed.
+        if (event->type() == QEvent::ChildAdded)
+            QTimer::singleShot(0, this, [this] { raise(); });
         return false;
     }
 

@@ -169,6 +169,15 @@ TEST_F(Kit, ADialogKeepsTheKeyboardAndGoesWithItsScreen) {
     EXPECT_EQ(notice(), "");
 }
 
+TEST_F(Kit, ANoticeStaysInFrontOfADialogOpenedAfterIt) {
+    showFailure(screen, "Ziyaretçi kaydedilemedi.");
+    click("Ziyaretçi Ekle");
+    const QWidget* atTheNotice = window()->childAt(window()->width() / 2, window()->height() - 40);
+    ASSERT_NE(atTheNotice, nullptr);
+    EXPECT_FALSE(front()->isAncestorOf(atTheNotice));
+    EXPECT_EQ(notice(), "Ziyaretçi kaydedilemedi.");
+}
+
 TEST_F(Kit, ATaskRunsOnceAndItsFailureIsNeverLost) {
     auto* save = static_cast<Button*>(button("Ziyaretçi Ekle"));
     QSemaphore gate;
