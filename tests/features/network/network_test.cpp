@@ -70,7 +70,14 @@ TEST_F(Network, FixingTheAddressRunsAnElevatedScriptWithWhatWasRead) {
     EXPECT_TRUE(elevatedScript().startsWith("\xEF\xBB\xBF$ErrorActionPreference='Stop'\ntry {\n"));
     EXPECT_THAT(elevatedScript(),
                 Holds("$index=12\n$address='192.168.77.10'\n$prefix=24\n$gateway='192.168.77.1'\n"
-                      "$dns=@('192.168.77.2','192.168.77.3')\n"));
+                      "$dns=@('192.168.77.2','192.168.77.3')\n"
+                      "Set-NetIPInterface -InterfaceIndex $index -AddressFamily IPv4 -Dhcp Disabled"));
+    EXPECT_THAT(
+        elevatedScript(),
+        Holds("New-NetIPAddress -InterfaceIndex $index -IPAddress $address -PrefixLength $prefix "
+              "-DefaultGateway $gateway -AddressFamily IPv4 -ErrorAction Stop | Out-Null\n"
+              "Set-DnsClientServerAddress -InterfaceIndex $index -ServerAddresses $dns -ErrorAction Stop\n"
+              " $payload=@{ok=$true}"));
     EXPECT_THAT(elevatedScript(), Holds("WriteAllText('" + stem + ".json',"));
 
     adapter.erase("dns_servers");
@@ -157,7 +164,16 @@ TEST_F(Network, TheScreenAsksChangesAndRestartsTheServer) {
     ASSERT_EQ(signedIn.get("/api/calls").status, 200);
     click("Otomatik IP’ye (DHCP) Dön");
     click("Uygula");
-    EXPECT_THAT(elevatedScript(), Holds("-Dhcp Enabled"));
+    EXPECT_THAT(
+        elevatedScript(),
+        Holds(
+            "$index=12\n"
+            "Get-NetIPAddress -InterfaceIndex $index -AddressFamily IPv4 -PrefixOrigin Manual -ErrorAction "
+            "SilentlyContinue | Remove-NetIPAddress -Confirm:$false -ErrorAction SilentlyContinue\n"
+            "Set-NetIPInterface -InterfaceIndex $index -AddressFamily IPv4 -Dhcp Enabled -ErrorAction Stop\n"
+            "Set-DnsClientServerAddress -InterfaceIndex $index -ResetServerAddresses -ErrorAction Stop\n"
+            "ipconfig /renew | Out-Null\n"
+            " $payload=@{ok=$true} | ConvertTo-Json -Compress\n"));
     EXPECT_EQ(signedIn.get("/api/calls").status, 401) << "a restart ends the sessions";
 }
 

@@ -29,7 +29,9 @@ protected:
 
 TEST_F(NotificationCenter, ATestItemGoesToTheStoredRecipientNotTheTypedOne) {
     open();
+    EXPECT_THAT(shownText(), Holds("0 bekliyor\n0 başarısız\n0 gönderildi\n0 iptal"));
     EXPECT_THAT(shownText(), Holds("Kuyrukta kayıt bulunmuyor."));
+    EXPECT_FALSE(button("E-posta bildirimi")->isChecked());
     type("Alıcı e-posta adresi", " ofis@cinar.example ");
     click("E-posta Test Kuyruğu");
     EXPECT_EQ(notice(), "Test kaydı oluşturulamadı:\nÖnce alıcı e-posta adresini kaydedin.");
