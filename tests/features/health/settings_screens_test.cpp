@@ -3,6 +3,7 @@
 #include "core/settings/system_settings.h"
 #include "data/application_paths.h"
 #include "features/health/data/school_identity_repository.h"
+#include "features/health/presentation/school_identity_screen.h"
 #include "support/center_test.h"
 
 namespace merovia::test {
@@ -63,6 +64,9 @@ TEST_F(SettingsScreens, TheSchoolNeedsANameButNoLogo) {
 
     signIn(AppRoles::deputyDirector);
     EXPECT_THROW(SchoolIdentityRepository().save({"Başka Okul"}), AuthorizationException);
+    showInCenter<SchoolIdentityScreen>();
+    EXPECT_THAT(shownText(), Holds("Bu işlem için sistem yönetimi yetkisi gereklidir."));
+    EXPECT_FALSE(hasButton("Okul bilgilerini kaydet"));
 }
 
 } // namespace
