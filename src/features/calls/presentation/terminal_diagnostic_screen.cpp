@@ -106,7 +106,7 @@ TerminalDiagnosticScreen::TerminalDiagnosticScreen()
     Card* settings =
         new Card(column({rulesToggle_, divider(), verifyToggle_, divider(), selfTest}), theme::gap);
     Card* live = section({.icon = "keyboard", .title = "Şimdi klavyeden PIN yazın veya kart okutun"},
-                         {wrap({bufferText_, lengthText_, gapText_}, theme::gap * 2), divider(),
+                         {column({bufferText_, lengthText_, gapText_}, theme::smallGap), divider(),
                           row({aligned(spinner_, Qt::AlignTop), grow(statusText_)})});
     QWidget* controls = scrolling(column({settings, live, stretch()}));
     QBoxLayout* history = column({text("Son 50 test", TextStyle::Title), grow(eventList_)});
