@@ -59,9 +59,10 @@ ClassificationSelfTest runClassificationSelfTest() {
             TerminalInputClassifier::classify(test.input, test.usesPinTerminalRules).kind;
         const bool passes = actual == test.expected;
         passed += passes ? 1 : 0;
-        outcome.lines << QString("Test %1: %2 (beklenen=%3, gerçek=%4)")
-                             .arg(++number)
-                             .arg(passes ? "GEÇTİ" : "KALDI", kindName(test.expected), kindName(actual));
+        const QString text = QString("Test %1: %2 (beklenen=%3, gerçek=%4)")
+                                 .arg(++number)
+                                 .arg(passes ? "GEÇTİ" : "KALDI", kindName(test.expected), kindName(actual));
+        outcome.lines.push_back({text, passes});
     }
     outcome.summary = QString("%1/%2 test geçti.").arg(passed).arg(number);
     return outcome;

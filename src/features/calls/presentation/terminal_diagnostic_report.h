@@ -4,6 +4,9 @@
 
 #include <QStringList>
 
+#include <optional>
+#include <vector>
+
 namespace merovia {
 
 /// What the terminal test found, as its report tells it. It holds no value that was typed or read: only how
@@ -25,8 +28,13 @@ QString saveTerminalDiagnosticReport(const QString& report, const Timestamp& now
 
 /// The outcome of classifying a few fixed inputs whose kind is known.
 struct ClassificationSelfTest {
-    QStringList lines; ///< test 1 first
-    QString summary;   ///< "4/4 test geçti."
+    struct Line {
+        QString text; ///< "Test 1: GEÇTİ (beklenen=pin, gerçek=pin)"
+        bool passed = false;
+    };
+
+    std::vector<Line> lines; ///< test 1 first
+    QString summary;         ///< "4/4 test geçti."
 };
 
 ClassificationSelfTest runClassificationSelfTest();

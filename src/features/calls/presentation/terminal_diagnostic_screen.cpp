@@ -18,7 +18,7 @@ using namespace ui;
 
 namespace {
 
-constexpr int eventLimit = 50;
+constexpr size_t eventLimit = 50;
 
 /// A person types a PIN slowly; a reader types a whole number within a few milliseconds.
 std::chrono::milliseconds maximumKeyGap(bool usesPinTerminalRules) {
@@ -43,25 +43,17 @@ QString withoutValue(const QString& message, const QString& value) {
 }
 
 /// An event as a card: when and from where above, what came of it below.
-CardRow eventRow(const QString& event) {
-    const auto has = [&](const char* part) { return event.contains(part); };
-    const bool failed = has(" • RED • ") || has(" • HATA • ") || has(": KALDI");
-    const bool matched = has(" • EŞLEŞTİ • ") || has(": GEÇTİ");
-    const bool unknown = has(" • KAYIT YOK • ");
-    const QStringList parts = event.split(" • ");
-    const qsizetype headParts = parts.size() > 2 ? 2 : 1;
-    return {
-        .icon = failed    ? "error_outline"
-                : matched ? "check_circle"
-                : unknown ? "person_off"
-                          : "input",
-        .color = failed    ? theme::danger
-                 : matched ? theme::success
-                 : unknown ? theme::warning
-                           : theme::primary,
-        .title = parts.mid(0, headParts).join(" • "),
-        .body = parts.mid(headParts).join(" • "),
+CardRow eventRow(const TerminalTestEvent& event) {
+    using Outcome = TerminalTestEvent::Outcome;
+    struct Look {
+        const char* icon;
+        QColor color;
     };
+    const Look look = event.outcome == Outcome::Matched    ? Look{"check_circle", theme::success}
+                      : event.outcome == Outcome::NotFound ? Look{"person_off", theme::warning}
+                      : event.outcome == Outcome::Failed   ? Look{"error_outline", theme::danger}
+                                                           : Look{"input", theme::primary};
+    return {.icon = look.icon, .color = look.color, .title = event.head, .body = event.result};
 }
 
 } // namespace
@@ -165,7 +157,7 @@ void TerminalDiagnosticScreen::submit(const QString& source) {
         return;
     const std::optional<QString> value = buffer_.takeIfValid();
     if (!value) {
-        addEvent(source + " • RED • giriş en az 4 karakter değil");
+        addEvent(source, "RED • giriş en az 4 karakter değil", TerminalTestEvent::Outcome::Failed);
         status_ = "Reddedildi: giriş en az 4 karakter değil.";
         return redraw();
     }
@@ -175,7 +167,7 @@ void TerminalDiagnosticScreen::submit(const QString& source) {
     if (verifiesPupil_)
         return verify(input, source, kindWord);
     status_ = input.kind == TerminalInputKind::pin ? "PIN alındı." : "Kart okundu.";
-    addEvent(source + " • " + kindWord + " • DEĞER GİZLENDİ");
+    addEvent(source, kindWord + " • DEĞER GİZLENDİ", TerminalTestEvent::Outcome::Taken);
     redraw();
 }
 
@@ -195,18 +187,20 @@ void TerminalDiagnosticScreen::verify(const TerminalInput& input, const QString&
     const auto found = [this, source, kindWord](const std::optional<Student>& student) {
         if (!student) {
             status_ = kindWord + " geçerli biçimde okundu ancak aktif öğrenci kaydı bulunamadı.";
-            addEvent(source + " • " + kindWord + " • KAYIT YOK • DEĞER GİZLENDİ");
+            addEvent(source, kindWord + " • KAYIT YOK • DEĞER GİZLENDİ",
+                     TerminalTestEvent::Outcome::NotFound);
             return redraw();
         }
         const QString name = student->fullName();
         status_ = kindWord + " eşleşti: " + name + " • No: " + student->schoolNo.value_or("-");
-        addEvent(source + " • " + kindWord + " • EŞLEŞTİ • " + name + " • DEĞER GİZLENDİ");
+        addEvent(source, kindWord + " • EŞLEŞTİ • " + name + " • DEĞER GİZLENDİ",
+                 TerminalTestEvent::Outcome::Matched);
         redraw();
     };
     const auto failed = [this, source, kindWord, value = input.value](const Failure& failure) {
         const QString message = withoutValue(failure.message(), value);
         status_ = kindWord + " doğrulama hatası: " + message;
-        addEvent(source + " • " + kindWord + " • HATA • " + message);
+        addEvent(source, kindWord + " • HATA • " + message, TerminalTestEvent::Outcome::Failed);
         redraw();
     };
     // The outcome is drawn by its handler, which runs after this one.
@@ -234,9 +228,12 @@ void TerminalDiagnosticScreen::setVerifiesPupil(bool isOn) {
 void TerminalDiagnosticScreen::runSelfTest() {
     const ClassificationSelfTest outcome = runClassificationSelfTest();
     selfTest_ = outcome.summary;
-    for (auto line = outcome.lines.crbegin(); line != outcome.lines.crend(); ++line)
-        events_.prepend("OTOMATİK • " + *line);
-    events_ = events_.mid(0, eventLimit);
+    std::vector<TerminalTestEvent> lines;
+    for (const ClassificationSelfTest::Line& line : outcome.lines) {
+        using Outcome = TerminalTestEvent::Outcome;
+        lines.push_back({"OTOMATİK", line.text, line.passed ? Outcome::Matched : Outcome::Failed});
+    }
+    addEvents(lines);
     redraw();
 }
 
@@ -249,9 +246,15 @@ void TerminalDiagnosticScreen::clear() {
     redraw();
 }
 
-void TerminalDiagnosticScreen::addEvent(const QString& text) {
-    events_.prepend(Clock::now().format("HH:mm") + " • " + text);
-    events_ = events_.mid(0, eventLimit);
+void TerminalDiagnosticScreen::addEvent(const QString& source, const QString& result,
+                                        TerminalTestEvent::Outcome outcome) {
+    addEvents({{Clock::now().format("HH:mm") + " • " + source, result, outcome}});
+}
+
+void TerminalDiagnosticScreen::addEvents(const std::vector<TerminalTestEvent>& newest) {
+    events_.insert(events_.begin(), newest.begin(), newest.end());
+    if (events_.size() > eventLimit)
+        events_.resize(eventLimit);
 }
 
 void TerminalDiagnosticScreen::forgetKeyTimes() {
@@ -260,13 +263,16 @@ void TerminalDiagnosticScreen::forgetKeyTimes() {
 }
 
 TerminalDiagnosticFindings TerminalDiagnosticScreen::findings() const {
+    QStringList events;
+    for (const TerminalTestEvent& event : events_)
+        events << event.text();
     return {
         .usesPinTerminalRules = usesPinTerminalRules_,
         .verifiesPupil = verifiesPupil_,
         .status = status_,
         .lastKeyGapMs = lastKeyGapMs_,
         .selfTest = selfTest_,
-        .events = events_,
+        .events = events,
     };
 }
 
@@ -296,7 +302,7 @@ void TerminalDiagnosticScreen::redraw() {
     statusText_->setText(status_);
     selfTestText_->setText(selfTest_);
     verifyToggle_->setEnabled(!isVerifying_);
-    eventList_->setRecords(std::vector<QString>(events_.begin(), events_.end()), eventRow);
+    eventList_->setRecords(events_, eventRow);
 }
 
 } // namespace merovia

@@ -14,6 +14,17 @@ namespace merovia {
 
 struct Student;
 
+/// One entry of the terminal test's list: how an input was submitted and what came of it.
+struct TerminalTestEvent {
+    enum class Outcome { Taken, Matched, NotFound, Failed };
+
+    QString head;   ///< "14:05 • ENTER", or "OTOMATİK" for the self-test
+    QString result; ///< "KART • EŞLEŞTİ • Elif Yılmaz • DEĞER GİZLENDİ"
+    Outcome outcome = Outcome::Taken;
+
+    QString text() const { return head + " • " + result; }
+};
+
 /// Tests a terminal's card reader and PIN keyboard without calling anybody: it collects keys as the call
 /// screen does, tells how each finished input would be taken and, if asked, whose it is. It never shows or
 /// records what was typed, only how long it was and how it was taken.
@@ -34,7 +45,8 @@ private:
     void setVerifiesPupil(bool isOn);
     void runSelfTest();
     void clear();
-    void addEvent(const QString& text);
+    void addEvent(const QString& source, const QString& result, TerminalTestEvent::Outcome outcome);
+    void addEvents(const std::vector<TerminalTestEvent>& newest);
     void forgetKeyTimes();
     TerminalDiagnosticFindings findings() const;
     void copyReport();
@@ -50,7 +62,7 @@ private:
     std::optional<qint64> lastKeyGapMs_;
     QString status_ = "Henüz giriş yapılmadı.";
     QString selfTest_ = "Otomatik sınıflandırma testi çalıştırılmadı.";
-    QStringList events_;
+    std::vector<TerminalTestEvent> events_; ///< newest first
 
     ui::Button* saveButton_;
     ui::Toggle* rulesToggle_;
