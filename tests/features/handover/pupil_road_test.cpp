@@ -1,8 +1,6 @@
-#include "core/format/card_uid.h"
-#include "features/calls/data/call_repository.h"
+#include "features/calls/services/call_service.h"
 #include "features/cards/card_order_data.h"
 #include "features/messages/data/teacher_message_repository.h"
-#include "features/students/data/card_repository.h"
 #include "support/center_test.h"
 #include "support/school_data.h"
 #include "support/stand_in.h"
@@ -47,12 +45,11 @@ TEST_F(PupilRoad, ARegisteredPupilIsCalledWithItsNewCardAndHandedOver) {
     click("Kaydet");
     EXPECT_THAT(rows().at(0), Holds("UID tanımlandı"));
 
-    // What the desk does with the card that the reader typed.
-    const std::optional<Student> called =
-        CardRepository().findActiveStudentByCardUid(normalizeCardUid("04a1b2c3"));
-    ASSERT_TRUE(called);
-    const Id callId = CallRepository().openCall(
-        {.studentId = called->id, .cardUid = "04A1B2C3", .sourceDevice = "WINDOWS_ANA"});
+    // The desk reads the card as a reader types it.
+    const CardReadResult read = CallService().processCard("04a1b2c3");
+    ASSERT_TRUE(read.callId) << read.message;
+    EXPECT_EQ(read.student.value().fullName(), "İrem Su Işık");
+    const Id callId = *read.callId;
     clock.advance(301s);
     EXPECT_EQ(TeacherMessageRepository().processOverdueMessages(), 1);
 
