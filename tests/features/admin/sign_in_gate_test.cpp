@@ -46,7 +46,7 @@ TEST_F(SignInGateTest, FirstSetupLeadsIntoTheCentreAndTheLockBackToTheLogin) {
     type("Kullanıcı adı", " ab ");
     type("Müdür telefon numarası", "532 000 112");
     type("Şifre", "12345");
-    click("Müdür Hesabını Oluştur");
+    type("Şifreyi tekrar yazın", "\n");
     screenshot("first-setup-refused");
     EXPECT_THAT(shownText(),
                 AllOf(Holds("Bu alan zorunludur."), Holds("En az 3 karakter girin."),

@@ -43,7 +43,8 @@ FirstSetupForm::FirstSetupForm(UserHandler onSignedIn)
       passwordFields_(
           box(evenRow({password_, new TextField({.label = "Şifreyi tekrar yazın",
                                                  .secrecy = Secrecy::Hidden,
-                                                 .check = repeats(password_, "Şifreler aynı değil.")})}))),
+                                                 .check = repeats(password_, "Şifreler aynı değil."),
+                                                 .onSubmit = [this] { createButton_->click(); }})}))),
       failure_(new FailureLine),
       createButton_(filledButton("Müdür Hesabını Oluştur", "how_to_reg", [this] { createDirector(); })) {
     setLayout(column({
