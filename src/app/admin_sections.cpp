@@ -1,10 +1,12 @@
 #include "app/admin_sections.h"
 
 #include "features/alerts/presentation/admin_alert_screen.h"
+#include "features/announcements/presentation/announcement_settings_screen.h"
 #include "features/attendance/presentation/attendance_screen.h"
 #include "features/auth/presentation/user_management_screen.h"
 #include "features/calls/presentation/call_tracking_screen.h"
 #include "features/calls/presentation/terminal_diagnostic_screen.h"
+#include "features/camera/presentation/camera_settings_screen.h"
 #include "features/cards/presentation/card_order_center_screen.h"
 #include "features/finance/presentation/finance_screen.h"
 #include "features/handover/presentation/student_delivery_screen.h"
@@ -76,8 +78,12 @@ AdminCards adminSections() {
          screen<SchoolIdentityScreen>},
         {"Öğretmen Mesajları", "Normal, önemli ve acil mesaj; okundu ve geri çekme takibi", "chat",
          Group::CallsAndMessages, Right::System, screen<TeacherMessageCenterScreen>},
+        {"IP Kamera", "Hikvision bağlantısı ve test fotoğrafı", "videocam", Group::Settings, Right::System,
+         screen<CameraSettingsScreen>},
         {"Fotoğraf Saklama", "Adet, alan, süre, kalite ve otomatik temizlik", "photo_library",
          Group::Settings, Right::System, screen<PhotoStorageSettingsScreen>},
+        {"Sesli Anons", "Türkçe öğrenci anonsu, ses, hız ve tekrar ayarları", "campaign", Group::Settings,
+         Right::System, screen<AnnouncementSettingsScreen>},
         {"Telefon ve Öğretmen Ağı", "Yerel okul ağı, Android ve öğretmen bilgisayarı erişimi", "phone_iphone",
          Group::Settings, Right::System, screen<SafariModuleStatusScreen>},
         {"Sunucu IP Ayarı", "Mevcut IP’yi sabitle veya güvenle otomatik IP’ye dön", "lan", Group::Settings,

@@ -3,6 +3,7 @@
 #include "ui/flow_layout.h"
 
 #include <QScrollArea>
+#include <QTimer>
 
 namespace merovia::ui {
 namespace {
@@ -107,6 +108,13 @@ QWidget* scrolling(const Item& item, const QMargins& margins) {
     area->widget()->setAutoFillBackground(false);
     area->viewport()->setAutoFillBackground(false);
     return area;
+}
+
+void bringIntoView(QWidget* widget) {
+    QTimer::singleShot(0, widget, [widget] {
+        if (auto* area = enclosing<QScrollArea>(widget->parentWidget()))
+            area->ensureWidgetVisible(widget, 0, 0);
+    });
 }
 
 Slot::Slot() {

@@ -66,6 +66,10 @@ QBoxLayout* centered(const Item& item, int maximumWidth);
 /// The item in an area that scrolls up and down when it is too tall.
 QWidget* scrolling(const Item& item, const QMargins& margins = {});
 
+/// Scrolls the area around the widget until it is in sight, once the layout has settled: for an answer that
+/// appears below the button that asked for it.
+void bringIntoView(QWidget* widget);
+
 /// A place whose content is built anew from data.
 class Slot : public QWidget {
 public:

@@ -116,8 +116,11 @@ void Page::open(const ScreenFactory& build) {
 }
 
 void Page::leave() {
-    if (auto* stack = enclosing<PageStack>(this); stack && stack->depth() > 1)
+    auto* stack = enclosing<PageStack>(this);
+    if (stack && stack->depth() > 1)
         stack->remove(this);
+    else if (stack && stack->onLeaveLast_)
+        stack->onLeaveLast_();
 }
 
 void Page::showEvent(QShowEvent*) {

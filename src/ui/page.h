@@ -26,10 +26,16 @@ public:
     QWidget* top() const { return screens_.empty() ? nullptr : screens_.back(); }
     int depth() const { return static_cast<int>(screens_.size()); }
 
+    /// What a screen that leaves while it is the only one asks for, such as the way home. Otherwise it stays.
+    void setOnLeaveLast(Callback onLeaveLast) { onLeaveLast_ = std::move(onLeaveLast); }
+
 private:
+    friend class Page;
+
     void showTop();
 
     std::vector<QWidget*> screens_;
+    Callback onLeaveLast_;
 };
 
 /// A screen with a title bar, a body and perhaps a floating button. The title bar is blue, except on a page

@@ -42,6 +42,7 @@ AdminCenterScreen::AdminCenterScreen(AppUser user, AdminCards cards, ClosedHandl
     SessionContext::instance().start(user_);
     addTitleActions();
     setEdgeToEdgeBody(row({sidebar_, grow(column({header_, grow(sections_)}, 0))}, 0));
+    sections_->setOnLeaveLast([this] { showDashboard(); });
     header_->setTimeoutMinutes(inactivityLock_->minutes());
     sidebar_->setCards(offeredCards());
 
