@@ -7,8 +7,9 @@ namespace {
 /// A route, and the status that each kind of caller gets from it.
 struct Rights {
     const char* request;
-    int founder;  ///< and the general director and the deputy
-    int director; ///< and the administrator
+    int founder;
+    int seniors;  ///< the general director and the deputy
+    int director; ///< and the administrator, while no founder account exists
     int classTeacher;
     int otherTeacher;
     int teacherAccount;
@@ -21,36 +22,41 @@ constexpr const char* notOwnCall = "Bu çağrı öğretmenin sorumlu sınıfına
 
 // Pupil 1 of the class teacher has a photo and the delivered call 1, and every body is {}: nothing changes.
 const Rights table[] = {
-    {"GET /api/management/students", 200, 200, 403, 403, 403, notManagement},
-    {"GET /api/management/calls", 200, 200, 403, 403, 403, notManagement},
-    {"POST /api/management/students/1/active", 400, 400, 403, 403, 403, notManagement},
-    {"POST /api/management/students/1/delete", 409, 409, 403, 403, 403, notManagement},
-    {"POST /api/management/calls/1/status", 400, 400, 403, 403, 403, notManagement},
-    {"PUT /api/management/anything", 404, 404, 403, 403, 403, notManagement},
-    {"GET /api/attendance", 400, 400, 403, 403, 403, "Yoklama görüntüleme yetkiniz yok."},
-    {"POST /api/attendance", 400, 400, 403, 403, 403, "Yoklama değiştirme yetkiniz yok."},
-    {"POST /api/session/refresh", 200, 200, 200, 200, 200},
-    {"GET /api/me", 200, 200, 200, 200, 200},
-    {"GET /api/students", 200, 200, 200, 200, 200},
-    {"GET /api/calls", 200, 200, 200, 200, 200},
-    {"GET /api/messages", 403, 403, 200, 200, 403, "Yalnız öğretmen mesajları görüntülenebilir."},
-    {"POST /api/messages/1/read", 403, 403, 404, 404, 403, "Yetkiniz yok."},
-    {"POST /api/calls", 403, 403, 400, 400, 400, "Yalnız öğretmen kendi sınıfından çağrı oluşturabilir."},
-    {"POST /api/calls/1/acknowledge", 409, 409, 409, 403, 403, notOwnCall},
-    {"POST /api/calls/1/complete", 200, 200, 200, 403, 403, notOwnCall},
-    {"GET /api/classes", 200, 200, 403, 403, 403, notSchool},
-    {"POST /api/students", 400, 400, 403, 403, 403, notSchool},
-    {"POST /api/offline-sync/student", 400, 400, 403, 403, 403, notSchool},
-    {"POST /api/offline-sync/finance-account", 400, 400, 400, 400, 400},
-    {"POST /api/offline-sync/finance-payment", 400, 400, 400, 400, 400},
-    {"GET /api/offline-sync/snapshot", 200, 200, 403, 403, 403, "Bu işlem için yönetim yetkisi gerekir."},
-    {"GET /api/students/1/photo", 403, 200, 200, 404, 404, "Öğrenci fotoğrafı için yetkiniz yok."},
-    {"PUT /api/students/1", 400, 400, 403, 403, 403, notSchool},
-    {"POST /", 404, 404, 404, 404, 404},
-    {"GET /api/calls/", 404, 404, 404, 404, 404},
-    {"GET /API/me", 404, 404, 404, 404, 404},
-    {"POST /api/calls/1x/complete", 404, 404, 404, 404, 404},
-    {"POST /api/logout", 200, 200, 200, 200, 200},
+    {"GET /api/management/students", 200, 200, 200, 403, 403, 403, notManagement},
+    {"GET /api/management/calls", 200, 200, 200, 403, 403, 403, notManagement},
+    {"POST /api/management/students/1/active", 400, 400, 400, 403, 403, 403, notManagement},
+    {"POST /api/management/students/1/delete", 409, 409, 409, 403, 403, 403, notManagement},
+    {"POST /api/management/calls/1/status", 400, 400, 400, 403, 403, 403, notManagement},
+    {"PUT /api/management/anything", 404, 404, 404, 403, 403, 403, notManagement},
+    {"GET /api/finance", 200, 403, 200, 403, 403, 403, "Aidat görüntüleme yetkiniz yok."},
+    {"POST /api/finance/account", 400, 403, 400, 403, 403, 403, "Aidat değiştirme yetkiniz yok."},
+    {"POST /api/finance/payment", 400, 403, 400, 403, 403, 403, "Ödeme kaydı yetkiniz yok."},
+    {"GET /api/attendance", 400, 400, 400, 403, 403, 403, "Yoklama görüntüleme yetkiniz yok."},
+    {"POST /api/attendance", 400, 400, 400, 403, 403, 403, "Yoklama değiştirme yetkiniz yok."},
+    {"POST /api/session/refresh", 200, 200, 200, 200, 200, 200},
+    {"GET /api/me", 200, 200, 200, 200, 200, 200},
+    {"GET /api/students", 200, 200, 200, 200, 200, 200},
+    {"GET /api/calls", 200, 200, 200, 200, 200, 200},
+    {"GET /api/messages", 403, 403, 403, 200, 200, 403, "Yalnız öğretmen mesajları görüntülenebilir."},
+    {"POST /api/messages/1/read", 403, 403, 403, 404, 404, 403, "Yetkiniz yok."},
+    {"POST /api/calls", 403, 403, 403, 400, 400, 400,
+     "Yalnız öğretmen kendi sınıfından çağrı oluşturabilir."},
+    {"POST /api/calls/1/acknowledge", 409, 409, 409, 409, 403, 403, notOwnCall},
+    {"POST /api/calls/1/complete", 200, 200, 200, 200, 403, 403, notOwnCall},
+    {"GET /api/classes", 200, 200, 200, 403, 403, 403, notSchool},
+    {"POST /api/students", 400, 400, 400, 403, 403, 403, notSchool},
+    {"POST /api/offline-sync/student", 400, 400, 400, 403, 403, 403, notSchool},
+    {"POST /api/offline-sync/finance-account", 400, 400, 400, 400, 400, 400},
+    {"POST /api/offline-sync/finance-payment", 400, 400, 400, 400, 400, 400},
+    {"GET /api/offline-sync/snapshot", 200, 200, 200, 403, 403, 403,
+     "Bu işlem için yönetim yetkisi gerekir."},
+    {"GET /api/students/1/photo", 403, 403, 200, 200, 404, 404, "Öğrenci fotoğrafı için yetkiniz yok."},
+    {"PUT /api/students/1", 400, 400, 400, 403, 403, 403, notSchool},
+    {"POST /", 404, 404, 404, 404, 404, 404},
+    {"GET /api/calls/", 404, 404, 404, 404, 404, 404},
+    {"GET /API/me", 404, 404, 404, 404, 404, 404},
+    {"POST /api/calls/1x/complete", 404, 404, 404, 404, 404, 404},
+    {"POST /api/logout", 200, 200, 200, 200, 200, 200},
 };
 
 ApiAnswer ask(const Caller& caller, const QString& request) {
@@ -84,8 +90,10 @@ TEST_F(RouteRights, EveryRouteAnswersEveryKindOfCallerAsItShould) {
     expectRights("other teacher", Caller::ofTeacher(otherTeacher), &Rights::otherTeacher);
     for (const char* role : {AppRoles::director, AppRoles::administrator})
         expectRights(role, callerWith(role), &Rights::director);
-    for (const char* role : {AppRoles::generalDirector, AppRoles::deputyDirector, AppRoles::founder})
-        expectRights(role, callerWith(role), &Rights::founder);
+    for (const char* role : {AppRoles::generalDirector, AppRoles::deputyDirector})
+        expectRights(role, callerWith(role), &Rights::seniors);
+    // Last, since its account takes the fees over from the director.
+    expectRights(AppRoles::founder, callerWith(AppRoles::founder), &Rights::founder);
 
     std::vector<Caller> outsiders = {stranger, {"made-up"}, Caller::ofTeacher(classTeacher)};
     clock.advance(1801s);
