@@ -71,9 +71,10 @@ TEST_F(PasswordResetTest, ASignedCodeResetsTheAccountAfterABackup) {
                 Holds("; Yedek=20260309_140500; OgrenciKartPinVerileriDegismedi=true|SIGNED_REMOTE_RESET"));
     EXPECT_TRUE(
         UserRepository().login("yeni.mudur", SupportDesk::temporaryPassword).value().mustChangePassword);
-    Database backup(ApplicationPaths::patchBackupFolder() +
-                        "/remote_password_reset/20260309_140500/merovia.db",
-                    Database::Access::ReadOnly);
+    // One whole database written by SQLite itself, not the live files copied beside each other.
+    const QString folder = ApplicationPaths::patchBackupFolder() + "/remote_password_reset/20260309_140500";
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList("merovia.db"));
+    Database backup(folder + "/merovia.db", Database::Access::ReadOnly);
     EXPECT_EQ(backup.text("SELECT username FROM app_users WHERE id = 1"), "mudur");
     EXPECT_EQ(refusalOf(code), "Bu talep daha önce kullanılmış veya iptal edilmiş.");
 }
