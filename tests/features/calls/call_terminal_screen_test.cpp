@@ -1,7 +1,11 @@
 #include "core/logging/runtime_log_service.h"
+#include "features/announcements/domain/announcement_phrase_builder.h"
 #include "features/calls/presentation/call_terminal_screen.h"
+#include "features/camera/data/camera_settings_repository.h"
 #include "support/school_data.h"
 #include "support/screen_test.h"
+#include "support/stand_in.h"
+#include "support/stand_in_camera.h"
 
 #include <QPainterPath>
 #include <QTest>
@@ -259,6 +263,55 @@ TEST_F(CallTerminal, ASpecialStatusIsShownInItsColour) {
     readCard("B2C3D4E5");
     EXPECT_THAT(shownText(), Holds("Yalnızca annesine teslim edilir"));
     screenshot("call_screen_note");
+}
+
+TEST_F(CallTerminal, EachNewCallIsAnnouncedAndPhotographedAndALatePhotoKeepsToItsOwnCall) {
+    periods().cameraLimit = 300ms;
+    periods().cameraRetryPause = 20ms;
+    const StandIn espeak("espeak-ng");
+    StandInCamera camera({.pictureSize = {1600, 1200}});
+    signIn();
+    CameraSettingsRepository().save(camera.settings());
+    SessionContext::instance().clear();
+    const Student first = addStudent({.firstName = "Ada", .lastName = "Demir", .cardUid = "AAAA1111"});
+    const Student second = addStudent({.firstName = "Bora", .lastName = "Tekin", .cardUid = "BBBB2222"});
+    const Student third =
+        addStudent({.firstName = "Cem", .lastName = "Uslu", .schoolNo = "731", .cardUid = "CCCC3333"});
+    open();
+    EXPECT_THAT(shownText(), Holds("Kamera: Hikvision ayarları hazır"));
+
+    // The camera hangs: the first photo is still being taken when the second pupil comes.
+    camera.setBehaviour(StandInCamera::Behaviour::Stall);
+    readerTypes("AAAA1111");
+    send(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return !screen->isBusy(); }));
+    EXPECT_EQ(screen->lastCall().photoText, "Fotoğraf çekiliyor...");
+    readerTypes("BBBB2222");
+    send(Qt::Key_Return);
+    settleRead();
+    EXPECT_EQ(shownName(), "Bora Tekin");
+    EXPECT_EQ(screen->lastCall().photoText, "Kamera hatası; çağrı etkilenmedi");
+    EXPECT_EQ(database().text("SELECT photo_status FROM calls WHERE student_id = ?", {first.id}),
+              "BASARISIZ");
+    EXPECT_EQ(database().text("SELECT photo_status FROM calls WHERE student_id = ?", {second.id}),
+              "BASARISIZ");
+    RuntimeLogService::flush();
+    EXPECT_THAT(errorLog(), AllOf(Holds("KAMERA_CAGRI_FOTOGRAFI"),
+                                  Holds(QString("OgrenciId=%1").arg(first.id)), Not(Holds("AAAA1111"))));
+
+    camera.setBehaviour(StandInCamera::Behaviour::Picture);
+    readCard("CCCC3333");
+    EXPECT_EQ(screen->lastCall().photoText, "Fotoğraf hazır");
+    EXPECT_FALSE(screen->lastCall().photo.isNull());
+    const QString photo =
+        database().text("SELECT photo_path FROM calls WHERE student_id = ?", {third.id}).value();
+    EXPECT_THAT(photo, Holds("731"));
+    EXPECT_EQ(screen->lastCall().photoPath, photo);
+    screenshot("call_screen_desk_photo");
+
+    ASSERT_EQ(espeak.calls().size(), 3);
+    EXPECT_THAT(espeak.calls().at(0).input, Holds(AnnouncementPhraseBuilder::forStudent(first)));
+    EXPECT_THAT(espeak.calls().at(2).input, Holds(AnnouncementPhraseBuilder::forStudent(third)));
 }
 
 } // namespace

@@ -16,6 +16,38 @@ DurumKarti::Content cameraTile(bool ready) {
 
 } // namespace
 
+StatusPill::StatusPill(const ui::ChipContent& content, int pixelSize) : pixelSize_(pixelSize) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setContent(content);
+}
+
+void StatusPill::setContent(const ui::ChipContent& content) {
+    content_ = content;
+    setAccessibleName(content.text);
+    updateGeometry();
+    update();
+}
+
+QSize StatusPill::sizeHint() const {
+    const int textWidth =
+        QFontMetrics(ui::theme::font(pixelSize_, QFont::DemiBold)).horizontalAdvance(content_.text);
+    const int height = pixelSize_ * 2 + 6;
+    return {textWidth + height + pixelSize_ * 3 / 2, height};
+}
+
+void StatusPill::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRect pill(QPoint(0, (height() - sizeHint().height()) / 2), sizeHint());
+    ui::paintBox(painter, pill, pill.height() / 2, ui::theme::tint(content_.color, 0.14));
+    const int icon = pixelSize_ * 5 / 4;
+    const int inset = pixelSize_ * 3 / 4;
+    ui::paintIcon(painter, QRect(pill.left() + inset, pill.top() + (pill.height() - icon) / 2, icon, icon),
+                  content_.icon, content_.color);
+    ui::paintLine(painter, pill.adjusted(inset + icon + pixelSize_ / 2, 0, -inset, 0), content_.text,
+                  ui::theme::font(pixelSize_, QFont::DemiBold), content_.color);
+}
+
 SystemHeader::SystemHeader(bool pinTerminal) : pinTerminal_(pinTerminal) {
     setFixedHeight(headerHeight);
     auto* logo = new ui::SchoolBrandLogo(40);
@@ -23,7 +55,8 @@ SystemHeader::SystemHeader(bool pinTerminal) : pinTerminal_(pinTerminal) {
     heading->setFont(ui::theme::font(24, QFont::Bold));
     heading->colored(ui::theme::navy);
     heading->setWordWrap(false);
-    auto* layout = ui::row({logo, ui::grow(heading), ui::space(260)}, 14);
+    status_ = new StatusPill({});
+    auto* layout = ui::row({logo, ui::grow(heading), status_}, 14);
     layout->setContentsMargins(18, 0, 18, 0);
     setLayout(layout);
     setBusy(false);
@@ -31,28 +64,18 @@ SystemHeader::SystemHeader(bool pinTerminal) : pinTerminal_(pinTerminal) {
 
 void SystemHeader::setBusy(bool busy) {
     if (busy)
-        status_ = {"Giriş işleniyor", ui::theme::warning, "sync"};
+        status_->setContent({"Giriş işleniyor", ui::theme::warning, "sync"});
     else
-        status_ = {pinTerminal_ ? "PIN ve kart girişi hazır" : "Kart okuyucu sürekli dinlemede",
-                   ui::theme::success, "check_circle"};
-    setAccessibleName(status_.text);
-    update();
+        status_->setContent({pinTerminal_ ? "PIN ve kart girişi hazır" : "Kart okuyucu sürekli dinlemede",
+                             ui::theme::success, "check_circle"});
+    // Shown now: the guardian at the reader should see at once that the card was taken.
+    status_->repaint();
 }
 
 void SystemHeader::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     ui::paintBox(painter, rect(), ui::theme::cardRadius, ui::theme::surface, ui::theme::divider);
-
-    // A larger chip than the kit's, so that the state can be read from the queue.
-    const QFont font = ui::theme::font(17, QFont::DemiBold);
-    const int textWidth = QFontMetrics(font).horizontalAdvance(status_.text);
-    const QSize size(textWidth + 32 + 30, 40);
-    const QRect chip(width() - 18 - size.width(), (height() - size.height()) / 2, size.width(),
-                     size.height());
-    ui::paintBox(painter, chip, chip.height() / 2, ui::theme::tint(status_.color, 0.14));
-    ui::paintIcon(painter, QRect(chip.left() + 14, chip.top() + 9, 22, 22), status_.icon, status_.color);
-    ui::paintLine(painter, chip.adjusted(44, 0, -16, 0), status_.text, font, status_.color);
 }
 
 DurumKarti::DurumKarti(const Content& content) {

@@ -4,20 +4,36 @@
 
 namespace merovia {
 
+/// A status on a pill large enough to be read from the queue in front of the desk.
+class StatusPill : public QWidget {
+public:
+    explicit StatusPill(const ui::ChipContent& content, int pixelSize = 17);
+
+    void setContent(const ui::ChipContent& content);
+    const ui::ChipContent& content() const { return content_; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    ui::ChipContent content_;
+    int pixelSize_;
+};
+
 /// The band under the title bar: what the terminal expects, and whether a read is being handled.
 class SystemHeader : public QWidget {
 public:
     explicit SystemHeader(bool pinTerminal);
 
     void setBusy(bool busy);
-    QString statusText() const { return status_.text; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
     bool pinTerminal_;
-    ui::ChipContent status_;
+    StatusPill* status_;
 };
 
 /// One status tile: green with a check when all is well, orange with a pending mark when not.

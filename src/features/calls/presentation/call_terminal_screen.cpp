@@ -52,9 +52,9 @@ bool isTextEntry(const QWidget* widget) {
 /// the card over the pad on a narrow one.
 class CallArea : public QWidget {
 public:
-    CallArea(QWidget* lastCall, QWidget* status, QWidget* pad)
+    CallArea(QWidget* lastCall, QWidget* status, TouchPinPanel* pad)
         : lastCall_(lastCall), status_(status), pad_(pad) {
-        for (QWidget* part : {lastCall, status, pad})
+        for (QWidget* part : std::initializer_list<QWidget*>{lastCall, status, pad})
             part->setParent(this);
     }
 
@@ -62,6 +62,7 @@ protected:
     void resizeEvent(QResizeEvent*) override {
         constexpr int gap = ui::theme::gap + 4;
         const QRect area = rect();
+        pad_->setCompact(width() < wideBody);
         if (width() >= wideBody) {
             const int left = (area.width() - gap) * 7 / 11;
             const int cardHeight = (area.height() - gap) * 7 / 10;
@@ -70,8 +71,7 @@ protected:
             pad_->setGeometry(left + gap, 0, area.width() - left - gap, area.height());
             ui::setShown(status_, true);
         } else {
-            const int half =
-                std::min((area.height() - gap) / 2, area.height() - gap - pad_->minimumSizeHint().height());
+            const int half = (area.height() - gap) / 2;
             lastCall_->setGeometry(0, 0, area.width(), half);
             pad_->setGeometry(0, half + gap, area.width(), area.height() - half - gap);
             ui::setShown(status_, false);
@@ -81,7 +81,7 @@ protected:
 private:
     QWidget* lastCall_;
     QWidget* status_;
-    QWidget* pad_;
+    TouchPinPanel* pad_;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "features/calls/presentation/last_call_card.h"
 
 #include "core/security/card_value_privacy.h"
+#include "ui/cards.h"
 #include "ui/layout.h"
 
 #include <QPaintEvent>
@@ -60,7 +61,13 @@ protected:
         const int footHeight = std::max(30, edge / 7);
         const QRect foot(square.left(), square.bottom() - footHeight + 1, square.width(), footHeight);
         painter.fillRect(foot, QColor(0x0B, 0x2A, 0x4A, 0xC8));
-        ui::paintLine(painter, foot.adjusted(10, 0, -10, 0), caption_, ui::theme::font(15, QFont::DemiBold),
+        const QRect captionArea = foot.adjusted(10, 0, -10, 0);
+        int pixels = 15;
+        while (pixels > 12 &&
+               QFontMetrics(ui::theme::font(pixels, QFont::DemiBold)).horizontalAdvance(caption_) >
+                   captionArea.width())
+            --pixels;
+        ui::paintLine(painter, captionArea, caption_, ui::theme::font(pixels, QFont::DemiBold),
                       ui::theme::surface, Qt::AlignCenter);
     }
 
@@ -75,7 +82,7 @@ SonCagriKarti::SonCagriKarti() {
     bell_ = new IconView("notifications_none", theme::outline, 30);
     heading_ = new Label("SON ÇAĞRI", TextStyle::Title);
     heading_->setFont(theme::font(20, QFont::Bold));
-    badge_ = new Chip({"BEKLENİYOR", theme::muted});
+    badge_ = new StatusPill({"BEKLENİYOR", theme::muted, "hourglass_empty"}, 15);
     photo_ = new PhotoArea;
 
     name_ = new Label;
@@ -87,9 +94,9 @@ SonCagriKarti::SonCagriKarti() {
     statusNote_ = new Label;
     statusNote_->setFont(theme::font(20, QFont::DemiBold));
     statusNote_->setMaximumHeight(QFontMetrics(statusNote_->font()).lineSpacing() * 2 + 2);
-    statusBox_ =
-        box(row({aligned(statusIcon_, Qt::AlignTop), grow(statusNote_)}, 10), QMargins(14, 10, 14, 10));
-    statusBox_->setAutoFillBackground(true);
+    statusBox_ = new Card(row({aligned(statusIcon_, Qt::AlignTop), grow(statusNote_)}, 10), 12);
+    // In a low card the lines below give way first: the special status is what must not be missed.
+    statusBox_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     Items lines;
     for (int index = 0; index < 3; ++index) {
@@ -164,9 +171,7 @@ void SonCagriKarti::setState(const LastCallState& state) {
         classLine_->setText(student.classAndBranch());
         if (special) {
             const QString key = student.specialStatusColor;
-            QPalette palette = statusBox_->palette();
-            palette.setColor(QPalette::Window, StudentStatusStyle::color(key));
-            statusBox_->setPalette(palette);
+            statusBox_->colored(StudentStatusStyle::color(key));
             statusIcon_->setIcon("health_and_safety", StudentStatusStyle::foreground(key));
             statusNote_->setText(
                 nullIfBlank(student.specialStatusNote).value_or(StudentSpecialColors::label(key)));
@@ -181,15 +186,10 @@ void SonCagriKarti::setState(const LastCallState& state) {
         if (state.readTime)
             lines.emplace_back("schedule", "Saat: " + formatTime(*state.readTime));
     }
-    for (size_t index = 0; index < lines_.size(); ++index) {
-        auto [icon, label] = lines_[index];
-        const bool shown = index < lines.size();
-        setShown(icon, shown);
-        setShown(label, shown);
-        if (shown) {
-            icon->setIcon(lines[index].first, theme::primary);
-            label->setText(lines[index].second);
-        }
+    shownLines_ = lines.size();
+    for (size_t index = 0; index < shownLines_; ++index) {
+        lines_[index].first->setIcon(lines[index].first, theme::primary);
+        lines_[index].second->setText(lines[index].second);
     }
     arrange();
     update();
@@ -222,16 +222,36 @@ void SonCagriKarti::arrange() {
         QLayout* layout = information_->layout();
         return layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->sizeHint().height();
     };
-    // The name is what a guardian reads from the door: as large as the card allows, on at most two lines.
-    int namePixels = std::clamp(std::min(informationArea.width() / 9, area.height() / 5), 24, 96);
-    for (;; namePixels -= 4) {
+    const auto showLines = [this](bool roomy) {
+        for (size_t index = 0; index < lines_.size(); ++index) {
+            ui::setShown(lines_[index].first, roomy && index < shownLines_);
+            ui::setShown(lines_[index].second, roomy && index < shownLines_);
+        }
+    };
+    // The name is what a guardian reads from the door: as large as the card allows, on at most two lines. A
+    // card too low for everything keeps the name, the class and the special status, and drops the lines below
+    // them.
+    const auto fitsWithNameOf = [&](int namePixels) {
         name_->setFont(ui::theme::font(namePixels, QFont::Bold));
         name_->setMaximumHeight(QFontMetrics(name_->font()).lineSpacing() * 2 + 4);
         classLine_->setFont(ui::theme::font(std::clamp(namePixels * 5 / 9, 18, 52), QFont::DemiBold));
         const int lineText = std::clamp(namePixels * 2 / 5, 17, 30);
         for (auto& line : lines_)
             line.second->setFont(ui::theme::font(lineText, QFont::Medium));
-        if (namePixels <= 24 || neededHeight(informationArea.width()) <= informationArea.height())
+        statusNote_->setFont(ui::theme::font(lineText + 2, QFont::DemiBold));
+        statusNote_->setMaximumHeight(QFontMetrics(statusNote_->font()).lineSpacing() * 2 + 2);
+        statusBox_->setMinimumHeight(QFontMetrics(statusNote_->font()).lineSpacing() + 26);
+        return neededHeight(informationArea.width()) <= informationArea.height();
+    };
+    constexpr int smallestName = 24;
+    const int largestName =
+        std::clamp(std::min(informationArea.width() / 9, area.height() / 5), smallestName, 96);
+    for (const bool withLines : {true, false}) {
+        showLines(withLines);
+        int namePixels = largestName;
+        while (namePixels > smallestName && !fitsWithNameOf(namePixels))
+            namePixels -= 4;
+        if (fitsWithNameOf(std::max(namePixels, smallestName)))
             break;
     }
 

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "features/calls/presentation/call_screen_status.h"
 #include "features/students/domain/student.h"
 #include "ui/labels.h"
 
 #include <QImage>
+
+namespace merovia::ui {
+class Card;
+}
 
 namespace merovia {
 
@@ -44,17 +49,18 @@ private:
     LastCallState state_;
     ui::IconView* bell_;
     ui::Label* heading_;
-    ui::Chip* badge_;
+    StatusPill* badge_;
     PhotoArea* photo_;
     QWidget* information_;
     ui::Label* name_;
     ui::Label* classLine_;
-    QWidget* statusBox_;
+    ui::Card* statusBox_;
     ui::IconView* statusIcon_;
     ui::Label* statusNote_;
     ui::Label* waitingTitle_;
     ui::Label* waitingMessage_;
     std::vector<std::pair<ui::IconView*, ui::Label*>> lines_;
+    size_t shownLines_ = 0;
 };
 
 } // namespace merovia

@@ -13,6 +13,7 @@ namespace merovia {
 namespace {
 
 constexpr int pinLength = 4;
+constexpr int minimumKeyHeight = 30;
 constexpr const char* clearKey = "SİL";
 constexpr const char* backKey = "⌫";
 
@@ -23,7 +24,8 @@ public:
         setText(label);
         setAccessibleName(label == backKey ? "Son rakamı sil" : label);
         setFocusPolicy(Qt::NoFocus);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        setMinimumHeight(minimumKeyHeight);
     }
 
 protected:
@@ -87,13 +89,15 @@ private:
 TouchPinPanel::TouchPinPanel(PinSubmit submit) : submit_(std::move(submit)) {
     using namespace ui;
     auto* heading = new Label("ŞİFRE GİRİŞİ");
+    heading_ = heading;
     heading->setFont(theme::font(20, QFont::Bold));
     heading->colored(theme::navy);
     heading->centered();
     dots_ = new Dots;
 
     grid_ = new QWidget;
-    auto* keys = new QGridLayout(grid_);
+    keyGrid_ = new QGridLayout(grid_);
+    auto* keys = keyGrid_;
     keys->setContentsMargins(0, 0, 0, 0);
     keys->setSpacing(10);
     const QStringList labels = {"1", "2", "3", "4", "5", "6", "7", "8", "9", clearKey, "0", backKey};
@@ -109,13 +113,28 @@ TouchPinPanel::TouchPinPanel(PinSubmit submit) : submit_(std::move(submit)) {
     callButton_->setMinimumHeight(54);
     callButton_->setFont(theme::font(18, QFont::Bold));
 
-    auto* content = column({heading, dots_, grow(grid_), callButton_}, 14);
+    content_ = column({heading, dots_, grow(grid_), callButton_}, 14);
+    auto* content = content_;
     content->setContentsMargins(20, 18, 20, 20);
     auto* card = new Card(content, 0);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(card);
     refresh();
+}
+
+void TouchPinPanel::setCompact(bool compact) {
+    if (compact == isCompact_)
+        return;
+    isCompact_ = compact;
+    // Below the last call on a narrow window the pad has half the height: the heading goes and the rest
+    // closes up.
+    ui::setShown(heading_, !compact);
+    const int margin = compact ? 12 : 20;
+    content_->setContentsMargins(margin, compact ? 8 : 18, margin, margin);
+    content_->setSpacing(compact ? 8 : 14);
+    keyGrid_->setSpacing(compact ? 6 : 10);
+    callButton_->setMinimumHeight(compact ? 44 : 54);
 }
 
 void TouchPinPanel::setBusy(bool busy) {
@@ -172,9 +191,10 @@ void TouchPinPanel::refresh() {
 
 bool TouchPinPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == grid_ && event->type() == QEvent::Resize) {
-        const int keyHeight = std::clamp(grid_->height() / 4 - 24, 30, 90);
+        // A maximum rather than a fixed height, so that the keys never hold the pad larger than its room.
+        const int keyHeight = std::clamp(grid_->height() / 4 - 24, minimumKeyHeight, 90);
         for (QAbstractButton* key : keys_)
-            key->setFixedHeight(keyHeight);
+            key->setMaximumHeight(keyHeight);
     }
     return QWidget::eventFilter(watched, event);
 }

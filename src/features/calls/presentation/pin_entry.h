@@ -2,6 +2,9 @@
 
 #include "ui/buttons.h"
 
+class QBoxLayout;
+class QGridLayout;
+
 namespace merovia {
 
 /// Hands a PIN on and calls `done` once the read has been handled, whatever came of it.
@@ -15,6 +18,9 @@ public:
 
     /// The screen is handling a read: the pad takes nothing meanwhile.
     void setBusy(bool busy);
+
+    /// For half of a narrow window.
+    void setCompact(bool compact);
 
     int enteredDigits() const { return static_cast<int>(digits_.size()); }
 
@@ -33,7 +39,11 @@ private:
     QString digits_;
     bool busy_ = false;
     bool submitting_ = false;
+    bool isCompact_ = false;
+    QWidget* heading_;
     Dots* dots_;
+    QBoxLayout* content_;
+    QGridLayout* keyGrid_;
     QWidget* grid_;
     std::vector<QAbstractButton*> keys_;
     ui::Button* callButton_;
