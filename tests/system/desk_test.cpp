@@ -49,6 +49,8 @@ TEST_F(Desk, ATypedCardCallsItsPupilOnceSpeaksAndPhotographsAndStartUpTidiesOldC
                                       .specialStatusNote = "Astım ilacı çantasında"});
     const Student other = addStudent({.firstName = "Burak"});
     const Id stale = addCall(other.id, {.createdAt = Clock::now() - 13h});
+    const Id unfinishedPhoto = addCall(addStudent({.firstName = "Cansu"}).id,
+                                       {.createdAt = Clock::now() - 10min, .photoStatus = "CEKILIYOR"});
     database().execute("DROP INDEX IF EXISTS index_calls_active");
 
     start({"--unit"}, "Merovia - Cagri Ekrani");
@@ -64,6 +66,7 @@ TEST_F(Desk, ATypedCardCallsItsPupilOnceSpeaksAndPhotographsAndStartUpTidiesOldC
     typeOnReader("5A7B9C1D");
 
     EXPECT_EQ(database().text("SELECT status FROM calls WHERE id = ?", {stale}), "ZAMAN_ASIMI");
+    EXPECT_EQ(database().text("SELECT photo_status FROM calls WHERE id = ?", {unfinishedPhoto}), "BASARISIZ");
     EXPECT_EQ(count("sqlite_master WHERE name = 'index_calls_active'"), 1);
     program->terminate();
     EXPECT_EQ(program->waitForExit(), 0);
