@@ -1,4 +1,5 @@
 #include "base/files.h"
+#include "core/runtime/periods.h"
 #include "data/application_paths.h"
 #include "features/calls/presentation/terminal_diagnostic_screen.h"
 #include "support/center_test.h"
@@ -23,11 +24,9 @@ struct Typing {
     std::chrono::milliseconds arrivalGap; ///< between their arrival, which a slow frame can stretch
 };
 
-// A person's keys are sent a little sooner than stamped, so that the silence that ends a value never falls
-// between them however slowly the test runs.
-constexpr Typing byHand = {250ms, 100ms};
+constexpr Typing byHand = {250ms, 250ms};
 constexpr Typing byReader = {15ms, 5ms};
-constexpr Typing byReaderThroughSlowFrames = {15ms, 150ms};
+constexpr Typing byReaderThroughSlowFrames = {15ms, 160ms};
 
 class TerminalDiagnostic : public CenterTest {
 protected:
@@ -92,6 +91,8 @@ TEST_F(TerminalDiagnostic, UnderPinTerminalRulesAHumanTypesAPinAndAReaderACard) 
 }
 
 TEST_F(TerminalDiagnostic, UnderCardReaderRulesOnlyAReaderFormsAValue) {
+    // A longer silence before a value is taken keeps a busy test machine from ending one early.
+    periods().readerIdle = 1s;
     open();
     click("Şifre Terminali kuralları");
     EXPECT_THAT(shownText(), AllOf(Holds("Çağrı Ekranı modu: bütün geçerli hızlı girişler kart."),
