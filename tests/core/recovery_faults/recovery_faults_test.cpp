@@ -128,6 +128,39 @@ TEST_P(RecoveryFaults, TheLiveFileIsWholeEvenWhenTheNextStartDoesNotTryAgain) {
     });
 }
 
+TEST_P(RecoveryFaults, ADatabaseTooDamagedToOpenKeepsWhatItsLogHeld) {
+    DatabaseRecoveryService::scheduleRestore(Maintenance::listBackups().front());
+    const QString live = ApplicationPaths::databaseFile();
+    const QByteArray header = readFile(live).left(16);
+    writeFileAtomically(live, readFile(live).replace(0, 16, QByteArray(16, 'x')));
+    // What a specialist would find in a copy of the file and its log once the header is mended.
+    const auto pupilsInDamaged = [&](const QString& file) {
+        const QString copy = path("mended.db");
+        for (const QString suffix : {"", "-wal"}) {
+            QFile::remove(copy + suffix);
+            QFile::copy(file + suffix, copy + suffix);
+        }
+        writeFileAtomically(copy, readFile(copy).replace(0, 16, header));
+        try {
+            Database mended(copy, Database::Access::ReadOnly);
+            return pupilsIn(mended);
+        } catch (const DatabaseError&) {
+            return QString("a copy cut short");
+        }
+    };
+    atEveryOperation(DatabaseRecoveryService::applyPendingRestoreIfAny, [&] {
+        QStringList damaged;
+        for (const QString& name : QDir(ApplicationPaths::databaseFolder())
+                                       .entryList({"merovia.db", "merovia.db.restore_rollback_*[0-9]"})) {
+            const QString file = ApplicationPaths::databaseFolder() + '/' + name;
+            if (!Maintenance::inspectDatabaseFile(file).isHealthy)
+                damaged << pupilsInDamaged(file);
+        }
+        EXPECT_THAT(damaged, Contains(current));
+    });
+    EXPECT_EQ(pupilsAtNextStart(), inBackup);
+}
+
 std::string nameOf(const testing::TestParamInfo<Fault>& info) {
     return std::array{"FailOnce", "FailFromThenOn", "Kill"}.at(info.index);
 }
