@@ -182,6 +182,25 @@ TEST_F(Session, OnlyTheTeacherModuleRepairsALostSession) {
     EXPECT_EQ(server.requests("POST /api/login").back().body, R"({"username":"mudur","password":"şifre "})");
 }
 
+TEST_F(Session, ACallMadeWhileTheServerRestartedStillAlerts) {
+    start();
+    openCalls({1});
+    EXPECT_THAT(alertsAfter(calls), ElementsAre("sound", "1"));
+
+    // The restarted server has forgotten the session and is not yet ready for a new one.
+    answer(teacherLogin, 503, "{}");
+    answer(calls, 401, "{}");
+    const size_t logins = asked(teacherLogin);
+    ASSERT_TRUE(waitUntil([&] { return asked(teacherLogin) > logins; }));
+    openCalls({1, 2});
+    answer(teacherLogin, 200, R"({"token": "T", "user": {"role": "OGRETMEN"}})");
+    EXPECT_TRUE(waitUntil([&] {
+        letItAsk(calls);
+        return alerts.contains("2");
+    }));
+    EXPECT_FALSE(alerts.contains("1"));
+}
+
 TEST_F(Session, EachFailedSignInHasItsMessage) {
     periods().reconnectWatchdog = 1h;
     start();

@@ -15,14 +15,14 @@ void leaveToThePoll(const Failure&) {}
 
 } // namespace
 
-RemoteFeed::RemoteFeed(SignedIn signedIn, Listener listener)
+RemoteFeed::RemoteFeed(SignedIn signedIn, Listener listener, std::optional<Id> lastSeenCallId)
     : api_(signedIn.link),
       user_(signedIn.user),
       listener_(std::move(listener)),
       students_(std::move(signedIn.students)),
       calls_(std::move(signedIn.calls)),
       messages_(std::move(signedIn.messages)),
-      lastCallId_(calls_.empty() ? 0 : calls_.back().id) {
+      lastCallId_(lastSeenCallId.value_or(calls_.empty() ? 0 : calls_.back().id)) {
     noteReminders();
     every(periods().callPoll, this, [this] { poll(); });
     every(periods().sessionRefresh, this, [this] { refreshSession(); });

@@ -19,7 +19,8 @@ public:
         Callback onSessionLost;
     };
 
-    RemoteFeed(SignedIn signedIn, Listener listener);
+    /// Calls up to `lastSeenCallId` raise no alert; without it, none of those at the sign-in do.
+    RemoteFeed(SignedIn signedIn, Listener listener, std::optional<Id> lastSeenCallId = std::nullopt);
 
     const RemoteApi& api() const { return api_; }
     const RemoteUser& user() const { return user_; }
@@ -35,6 +36,7 @@ public:
     const std::vector<RemoteCall>& calls() const { return calls_; }
     const std::vector<RemoteMessage>& messages() const { return messages_; }
     int unreadCount() const;
+    Id lastCallId() const { return lastCallId_; }
 
     /// Shows at once a move that the server has accepted.
     void callMoved(Id callId, const QString& status);

@@ -168,11 +168,14 @@ void RemoteSession::signIn(Attempt attempt, std::function<SignedIn()> work) {
         replaceFeed(std::move(feed));
         attempt == Attempt::Automatic ? endReconnect() : listener_.onChanged();
     };
-    const auto succeed = [this, finish](SignedIn signedIn) {
+    const auto succeed = [this, attempt, finish](SignedIn signedIn) {
         form_.server.reset(signedIn.link.address);
         form_.account.reset(form_.account.text());
         form_.secret.reset();
-        finish(std::make_unique<RemoteFeed>(std::move(signedIn), feedListener()));
+        std::optional<Id> lastSeenCallId;
+        if (attempt == Attempt::Automatic && lastSeenCall_ && lastSeenCall_->first == signedIn.link.address)
+            lastSeenCallId = lastSeenCall_->second;
+        finish(std::make_unique<RemoteFeed>(std::move(signedIn), feedListener(), lastSeenCallId));
     };
     const auto fail = [this, attempt, finish](const Failure& failure) {
         const bool isOutOfReach = failure.is<NetworkError>() || failure.is<TimeoutError>();
@@ -192,6 +195,8 @@ void RemoteSession::endReconnect() {
 void RemoteSession::replaceFeed(std::unique_ptr<RemoteFeed> feed) {
     if (!feed && !feed_)
         return;
+    if (feed_)
+        lastSeenCall_ = {feed_->api().link().address, feed_->lastCallId()};
     // The old feed outlives the call, in which its views are taken down.
     feed_.swap(feed);
     listener_.onFeedReplaced();

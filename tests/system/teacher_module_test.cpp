@@ -1,0 +1,87 @@
+#include "features/calls/data/call_repository.h"
+#include "features/remote/data/client_store.h"
+#include "support/processes.h"
+#include "support/school_data.h"
+#include "support/test.h"
+#include "ui/theme.h"
+
+namespace merovia::test {
+namespace {
+
+constexpr const char* callScreen = "Merovia - Cagri Ekrani";
+constexpr const char* teacherModule = "Merovia - Ogretmen Modulu";
+
+/// The call computer runs at its desk on another PC; the teacher module on this one knows only its own code
+/// and PIN.
+class TeacherModuleOnAnotherPc : public SchoolTest {
+protected:
+    TeacherModuleOnAnotherPc() {
+        ClientStore::rememberTeacher({"1000", "2468"});
+        teacherPc.startTray();
+    }
+
+    std::unique_ptr<Child> startDesk() const {
+        auto program = desk.launch({"--cagri-ekrani"});
+        desk.waitForWindow(callScreen);
+        return program;
+    }
+
+    /// The call of a card read at the desk, stored in the desk's database as the desk stores it.
+    static void callAtTheDesk(const Student& pupil) {
+        CallRepository().openCall({.studentId = pupil.id, .cardUid = "04A1B2C3", .sourceDevice = "KART"});
+    }
+
+    /// Closing only hides it to the tray.
+    void hideTeacherModule() const {
+        const auto isHidden = [this] { return teacherPc.findWindow(teacherModule).isEmpty(); };
+        for (int attempt = 0; attempt < 3 && !isHidden(); ++attempt) {
+            teacherPc.waitForWindow(teacherModule);
+            teacherPc.xdotool({"key", "alt+F4"});
+            if (waitUntil(isHidden, 5s))
+                break;
+        }
+        ASSERT_TRUE(isHidden());
+    }
+
+    [[nodiscard]] bool teacherModuleComesForward() const {
+        return waitUntil([this] { return !teacherPc.findWindow(teacherModule).isEmpty(); }, 60s);
+    }
+
+    const Id thirdA = addClass({.teacherId = addTeacher()});
+    const Student elif = addStudent({.firstName = "Elif", .classId = thirdA, .cardUid = "04A1B2C3"});
+    const Student ismail =
+        addStudent({.firstName = "İsmail", .lastName = "Işık", .classId = thirdA, .cardUid = "04A1B2C4"});
+    SecondPc callComputer;
+    Desktop desk{&callComputer};
+    Desktop teacherPc;
+};
+
+TEST_F(TeacherModuleOnAnotherPc, AlertsFromTheTrayAndComesBackAfterTheServerRestarts) {
+    auto deskProgram = startDesk();
+    const auto teacher = teacherPc.launch({"--teacher"});
+    teacherPc.waitForWindow(teacherModule);
+    ASSERT_TRUE(waitUntil([] { return ClientStore::server() == "192.168.77.20:8787"; }, 60s))
+        << "the call computer was not found";
+    teacherPc.screenshot("teacher-signed-in");
+    hideTeacherModule();
+
+    callAtTheDesk(elif);
+    EXPECT_TRUE(teacherModuleComesForward()) << "no alert for the call at the desk";
+    teacherPc.screenshot("teacher-alert");
+
+    deskProgram->terminate();
+    ASSERT_EQ(deskProgram->waitForExit(), 0);
+    deskProgram = startDesk();
+    ASSERT_TRUE(waitUntil([this] { return !teacherPc.shows(ui::theme::navy); }, 60s)) << "the notice stays";
+    callAtTheDesk(ismail);
+    EXPECT_TRUE(waitUntil([this] { return teacherPc.shows(ui::theme::navy); }, 60s))
+        << "no alert after the server restarted";
+    teacherPc.screenshot("teacher-alert-after-restart");
+
+    EXPECT_TRUE(teacher->isRunning());
+    deskProgram->terminate();
+    EXPECT_EQ(deskProgram->waitForExit(), 0);
+}
+
+} // namespace
+} // namespace merovia::test
