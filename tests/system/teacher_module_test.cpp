@@ -3,7 +3,6 @@
 #include "support/processes.h"
 #include "support/school_data.h"
 #include "support/test.h"
-#include "ui/theme.h"
 
 namespace merovia::test {
 namespace {
@@ -72,10 +71,9 @@ TEST_F(TeacherModuleOnAnotherPc, AlertsFromTheTrayAndComesBackAfterTheServerRest
     deskProgram->terminate();
     ASSERT_EQ(deskProgram->waitForExit(), 0);
     deskProgram = startDesk();
-    ASSERT_TRUE(waitUntil([this] { return !teacherPc.shows(ui::theme::navy); }, 60s)) << "the notice stays";
+    hideTeacherModule();
     callAtTheDesk(ismail);
-    EXPECT_TRUE(waitUntil([this] { return teacherPc.shows(ui::theme::navy); }, 60s))
-        << "no alert after the server restarted";
+    EXPECT_TRUE(teacherModuleComesForward()) << "no alert after the server restarted";
     teacherPc.screenshot("teacher-alert-after-restart");
 
     EXPECT_TRUE(teacher->isRunning());

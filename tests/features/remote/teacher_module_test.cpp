@@ -48,6 +48,18 @@ TEST_F(TeacherModule, FindsTheServerAndCarriesACallFromAlertToHandOver) {
     EXPECT_THAT(shownText(), Not(Holds("hazırlanıyor")));
 }
 
+TEST_F(TeacherModule, AlertsFromTheTrayAgainOnceTheRestartedServerTakesItBack) {
+    periods().callPoll = 30ms;
+    periods().reconnectWatchdog = 30ms;
+    signInAsTeacher();
+    window()->hide();
+    server.reset();
+    server.emplace();
+    addCall(ismail.id);
+    EXPECT_TRUE(waitUntil([this] { return window()->isVisible(); }));
+    EXPECT_EQ(notice(), "İsmail Işık • 3 / A çağrıldı.");
+}
+
 TEST_F(TeacherModule, ACallActionTellsARefusalFromALostConnection) {
     periods().callPoll = 1h;
     addCall(elif.id);

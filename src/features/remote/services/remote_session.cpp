@@ -172,6 +172,8 @@ void RemoteSession::signIn(Attempt attempt, std::function<SignedIn()> work) {
         form_.server.reset(signedIn.link.address);
         form_.account.reset(form_.account.text());
         form_.secret.reset();
+        if (feed_)
+            lastSeenCall_ = {feed_->api().link().address, feed_->lastCallId()};
         std::optional<Id> lastSeenCallId;
         if (attempt == Attempt::Automatic && lastSeenCall_ && lastSeenCall_->first == signedIn.link.address)
             lastSeenCallId = lastSeenCall_->second;
