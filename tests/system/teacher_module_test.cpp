@@ -3,6 +3,7 @@
 #include "support/processes.h"
 #include "support/school_data.h"
 #include "support/test.h"
+#include "ui/theme.h"
 
 namespace merovia::test {
 namespace {
@@ -61,6 +62,8 @@ TEST_F(TeacherModuleOnAnotherPc, AlertsFromTheTrayAndComesBackAfterTheServerRest
     teacherPc.waitForWindow(teacherModule);
     ASSERT_TRUE(waitUntil([] { return ClientStore::server() == "192.168.77.20:8787"; }, 60s))
         << "the call computer was not found";
+    // The green "Bağlı": signed in, so that the calls from now on are the ones to alert for.
+    ASSERT_TRUE(waitUntil([this] { return teacherPc.shows(ui::theme::success); }, 60s)) << "not signed in";
     teacherPc.screenshot("teacher-signed-in");
     hideTeacherModule();
 
