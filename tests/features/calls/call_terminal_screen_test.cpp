@@ -120,8 +120,10 @@ TEST_F(CallTerminal, ASlowFrameDoesNotSplitACardNumberButAPauseDoes) {
     addStudent({.firstName = "Yusuf", .cardUid = "9F3E2A17"});
     open();
     readerTypes("9F3E");
-    // The window was busy for 300 ms: the keys waited, but their own times stand 8 ms apart.
+    // The window was busy for 300 ms while the reader typed on: the idle time has run out, and the toolkit
+    // may hand over the timer before the keys that wait. Their own times stand 8 ms apart.
     std::this_thread::sleep_for(300ms);
+    QCoreApplication::processEvents();
     readerTypes("2A17");
     ASSERT_TRUE(waitUntil([this] { return count("calls") == 1; }, 3s)) << "submitted by the idle timer";
     settleRead();

@@ -32,6 +32,8 @@ constexpr auto callScreenKeyGap = std::chrono::milliseconds(120);
 constexpr auto pinTerminalKeyGap = std::chrono::milliseconds(700);
 constexpr int largestShownPhoto = 520;
 constexpr int wideBody = 1000;
+constexpr auto lateTimer = std::chrono::milliseconds(40);
+constexpr auto lateKeyWait = std::chrono::milliseconds(60);
 
 /// A picture as the card shows it, decoded on a worker.
 QImage loadShownPhoto(const OptionalText& path) {
@@ -96,7 +98,8 @@ TavrinEkrani::TavrinEkrani(bool pinTerminal)
     : Page(pinTerminal ? "Merovia • Şifre Terminali" : "Merovia • Çağrı Ekranı"),
       pinTerminal_(pinTerminal),
       service_(std::make_shared<CallService>()),
-      readerInput_(pinTerminal ? pinTerminalKeyGap : callScreenKeyGap) {
+      readerInput_(pinTerminal ? pinTerminalKeyGap : callScreenKeyGap),
+      idleDelay_(pinTerminal ? periods().pinTerminalIdle : periods().readerIdle) {
     setObjectName("callTerminalScreen");
     setTitleBarHeight(76);
     showLogo(44);
@@ -112,8 +115,7 @@ TavrinEkrani::TavrinEkrani(bool pinTerminal)
         ui::column({header_, ui::grow(new CallArea(lastCallCard_, statusPanel_, pad_))}, ui::theme::gap + 4));
 
     idleTimer_.setSingleShot(true);
-    idleTimer_.setInterval(pinTerminal ? periods().pinTerminalIdle : periods().readerIdle);
-    connect(&idleTimer_, &QTimer::timeout, this, [this] { submitReaderValue(); });
+    connect(&idleTimer_, &QTimer::timeout, this, [this] { idleTimeElapsed(); });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive) {
             requestReaderFocus();
@@ -170,8 +172,28 @@ void TavrinEkrani::handleHardwareKeyEvent(QObject* receiver, const QKeyEvent& ev
         return;
     // The event's own time, so that a frame the window was busy painting cannot split one card number.
     readerInput_.add(event.text(), CardReaderInputBuffer::KeyTime(event.timestamp()));
-    if (!readerInput_.isEmpty())
-        idleTimer_.start();
+    if (!readerInput_.isEmpty()) {
+        hasWaitedForLateKeys_ = false;
+        startIdleTimer(idleDelay_);
+    }
+}
+
+void TavrinEkrani::startIdleTimer(std::chrono::milliseconds delay) {
+    armedFor_ = delay;
+    idleTimer_.start(delay);
+    idleSince_.start();
+}
+
+void TavrinEkrani::idleTimeElapsed() {
+    // A timer that comes due long after its time means that the window was busy, and keys that the reader
+    // typed meanwhile may still wait behind it. They get one short look in before the value is taken.
+    const auto lateness = std::chrono::milliseconds(idleSince_.elapsed()) - armedFor_;
+    if (!hasWaitedForLateKeys_ && lateness > lateTimer) {
+        hasWaitedForLateKeys_ = true;
+        startIdleTimer(lateKeyWait);
+        return;
+    }
+    submitReaderValue();
 }
 
 void TavrinEkrani::submitReaderValue() {

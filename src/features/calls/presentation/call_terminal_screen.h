@@ -6,6 +6,7 @@
 #include "features/calls/presentation/last_call_card.h"
 #include "ui/page.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 namespace merovia {
@@ -35,6 +36,8 @@ private:
     struct ReadOutcome;
 
     void handleHardwareKeyEvent(QObject* receiver, const QKeyEvent& event);
+    void startIdleTimer(std::chrono::milliseconds delay);
+    void idleTimeElapsed();
     void submitReaderValue();
     bool canTakeReaderInput() const;
 
@@ -62,7 +65,11 @@ private:
     std::shared_ptr<CallService> service_;
     WindowsAnnouncementService announcer_; ///< one queue, so that announcements never talk over each other
     CardReaderInputBuffer readerInput_;
+    std::chrono::milliseconds idleDelay_;
     QTimer idleTimer_;
+    QElapsedTimer idleSince_;
+    std::chrono::milliseconds armedFor_{};
+    bool hasWaitedForLateKeys_ = false;
     bool busy_ = false;
     bool paused_ = false;
     bool cameraReady_ = false;
