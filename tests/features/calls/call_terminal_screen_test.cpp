@@ -235,6 +235,30 @@ TEST_F(CallTerminal, AFailedReadIsShownAndLoggedWithoutTheCardNumber) {
     EXPECT_THAT(errorLog(), AllOf(Holds("KART_CAGRISI"), Holds("KartUzunluk=8"), Not(Holds("77665544"))));
 }
 
+TEST_F(CallTerminal, AReadWhoseScreenClosesMeanwhileStillCallsOrIsLogged) {
+    const StandIn espeak("espeak-ng");
+    addStudent({.cardUid = "12121212"});
+    addStudent({.cardUid = "34343434"});
+    open();
+    readerTypes("12121212");
+    send(Qt::Key_Return);
+    screens()->replaceAll([] { return new ui::Page("Yönetim"); });
+    settle();
+    EXPECT_EQ(count("calls"), 1);
+    EXPECT_EQ(count("calls WHERE photo_status = 'BEKLIYOR'"), 1) << "no photo step follows";
+    EXPECT_TRUE(espeak.calls().empty());
+    EXPECT_EQ(notice(), "");
+
+    open();
+    database().execute("DROP TABLE call_events");
+    readerTypes("34343434");
+    send(Qt::Key_Return);
+    screens()->replaceAll([] { return new ui::Page("Yönetim"); });
+    settle();
+    RuntimeLogService::flush();
+    EXPECT_THAT(errorLog(), AllOf(Holds("KART_CAGRISI"), Holds("KartUzunluk=8"), Not(Holds("34343434"))));
+}
+
 TEST_F(CallTerminal, ASpecialStatusIsShownInItsColour) {
     const QString photo = drawPortrait(path("elif.jpg"), QColor(0xC6, 0x28, 0x28));
     addStudent({.firstName = "Elif Naz",
