@@ -2,6 +2,7 @@
 
 #include "ui/flow_layout.h"
 
+#include <QCoreApplication>
 #include <QScrollArea>
 #include <QTimer>
 
@@ -112,6 +113,9 @@ QWidget* scrolling(const Item& item, const QMargins& margins) {
 
 void bringIntoView(QWidget* widget) {
     QTimer::singleShot(0, widget, [widget] {
+        // A changed size climbs one parent with each layout request, up to the area's content.
+        for (int level = 0; level < 20; ++level)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         if (auto* area = enclosing<QScrollArea>(widget->parentWidget()))
             area->ensureWidgetVisible(widget, 0, 0);
     });
