@@ -126,6 +126,31 @@ TEST_F(CallTracking, AMoveThatCameTooLateIsShownInRedAndTheNextLoadDropsTheCard)
                                    Holds("Yeni kart veya PIN çağrıları burada otomatik görünür.")));
 }
 
+TEST_F(CallTracking, TheKeyboardStaysWithTheChosenCallWhileOthersChange) {
+    const Id elifCall = addCall(elif, {.createdAt = Clock::now() - 3min});
+    const Id mertCall = addCall(mert, {.createdAt = Clock::now() - 2min});
+    const Id ayseCall = addCall(ayse, {.createdAt = Clock::now() - 1min});
+    open();
+    clickRow("Mert Öztürk");
+    press(Qt::Key_Right);
+    press(Qt::Key_Right);
+
+    // Another desk hands Elif over, and Mert moves up to where she was.
+    CallRepository().updateCallStatus(elifCall, "TESLIM_EDILDI");
+    waitForRows([](const QStringList& shown) { return shown.size() == 2; });
+    press(Qt::Key_Return);
+    EXPECT_EQ(notice(), "Mert Öztürk: Teslim edildi");
+    EXPECT_EQ(database().text("SELECT status FROM calls WHERE id = ?", {mertCall}), "TESLIM_EDILDI");
+
+    // A teacher answers Ayşe's call while her first button is chosen; it would now be another button.
+    clickRow("Ayşe Çelik");
+    press(Qt::Key_Right);
+    CallRepository().updateCallStatus(ayseCall, "HAZIRLANIYOR");
+    waitForRows([](const QStringList& shown) { return shown.front().contains("Hazırlanıyor"); });
+    press(Qt::Key_Return);
+    EXPECT_EQ(database().text("SELECT status FROM calls WHERE id = ?", {ayseCall}), "HAZIRLANIYOR");
+}
+
 TEST_F(CallTracking, AFailedLoadShowsItsMessageUntilALoadSucceeds) {
     addCall(elif);
     open();
