@@ -8,6 +8,7 @@
 #include "support/stand_in.h"
 #include "support/stand_in_camera.h"
 #include "support/test.h"
+#include "ui/theme.h"
 
 namespace merovia::test {
 namespace {
@@ -22,7 +23,7 @@ protected:
         DatabaseService::instance().close();
         program = desktop.launch(flags);
         window = desktop.waitForWindow(title);
-        ASSERT_TRUE(waitUntil([this] { return desktop.shows(QColor(0x15, 0x7F, 0x3D)); })) << "no ready chip";
+        ASSERT_TRUE(waitUntil([this] { return desktop.shows(ui::theme::success); })) << "no ready chip";
     }
 
     void typeOnReader(const QString& text) const {

@@ -217,6 +217,7 @@ TEST_F(CallTerminal, OnlyThePinTerminalReadsFourTypedDigitsAsAPin) {
     ASSERT_TRUE(waitUntil([this] { return count("calls") == 1; }, 3s)) << "read 700 ms after the last digit";
     settleRead();
     EXPECT_EQ(shownName(), "Ece Yılmaz");
+    screenshot("pin_terminal_pupil");
 
     open(false);
     readCard("4827");

@@ -60,7 +60,9 @@ protected:
         }
         const int footHeight = std::max(30, edge / 7);
         const QRect foot(square.left(), square.bottom() - footHeight + 1, square.width(), footHeight);
-        painter.fillRect(foot, QColor(0x0B, 0x2A, 0x4A, 0xC8));
+        QColor shade = ui::theme::navy;
+        shade.setAlpha(0xC8);
+        painter.fillRect(foot, shade);
         const QRect captionArea = foot.adjusted(10, 0, -10, 0);
         int pixels = 15;
         while (pixels > 12 &&
