@@ -94,6 +94,7 @@ protected:
 };
 
 TEST_F(CallTerminal, AReadCardShowsItsPupilAtOnceAndTheSameCardAgainChangesNothing) {
+    FakeClock clock;
     const Student defne = addStudent({.firstName = "Defne", .lastName = "Çağlayan", .cardUid = "04A1B2C3"});
     open();
     EXPECT_THAT(shownText(), AllOf(Holds("Kart veya PIN Bekleniyor"), Holds("Kart okuyucu sürekli dinlemede"),
@@ -102,9 +103,8 @@ TEST_F(CallTerminal, AReadCardShowsItsPupilAtOnceAndTheSameCardAgainChangesNothi
     readCard("04a1b2c3");
     EXPECT_EQ(shownName(), "Defne Çağlayan");
     EXPECT_EQ(count("calls WHERE card_uid = '04A1B2C3' AND status = 'EKRANDA_GOSTERILDI'"), 1);
-    EXPECT_THAT(shownText(),
-                AllOf(Holds("ÇAĞRI GÖSTERİLDİ"), Holds("Kart ile çağrı"), Holds("Hedef: ANA_CAGRI"),
-                      Holds("Saat: " + Clock::now().format("HH:mm"))));
+    EXPECT_THAT(shownText(), AllOf(Holds("ÇAĞRI GÖSTERİLDİ"), Holds("Kart ile çağrı"),
+                                   Holds("Hedef: ANA_CAGRI"), Holds("Saat: 14:05:00")));
     // Without camera settings the call is complete as it is.
     EXPECT_EQ(screen->lastCall().photoText, "Kamera devre dışı; çağrı tamamlandı");
     EXPECT_EQ(database().text("SELECT photo_status FROM calls"), "AYAR_YOK");
@@ -114,6 +114,13 @@ TEST_F(CallTerminal, AReadCardShowsItsPupilAtOnceAndTheSameCardAgainChangesNothi
     EXPECT_EQ(notice(), "") << "a repeat within four seconds shows nothing";
     EXPECT_EQ(count("calls"), 1);
     EXPECT_EQ(screen->lastCall().student->id, defne.id);
+
+    clock.advance(5s);
+    readCard("04A1B2C3");
+    EXPECT_EQ(notice(), "Defne Çağlayan için zaten bekleyen aktif çağrı bulunuyor.");
+    EXPECT_EQ(screen->lastCall().photoText, "Aktif çağrı zaten listede");
+    EXPECT_EQ(shownName(), "Defne Çağlayan");
+    EXPECT_EQ(count("calls"), 1);
 }
 
 TEST_F(CallTerminal, ASlowFrameDoesNotSplitACardNumberButAPauseDoes) {
