@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace merovia {
@@ -12,6 +13,12 @@ EngineWindow::EngineWindow(const LaunchOptions& options)
     setWindowFlag(Qt::WindowStaysOnTopHint, isKiosk_);
     move(10, 10);
     resize(1280, 720);
+    // The window manager adds a title bar and a border; where they would push the bottom of the window off a
+    // small screen, the window starts maximised instead.
+    constexpr QSize frameAllowance(20, 60);
+    const QSize available = screen()->availableGeometry().size();
+    fillsScreen_ = available.width() < width() + frameAllowance.width() ||
+                   available.height() < height() + frameAllowance.height();
     auto* content = new QVBoxLayout(this);
     content->setContentsMargins({});
     content->setSizeConstraint(QLayout::SetNoConstraint);
@@ -57,7 +64,7 @@ void EngineWindow::embedContent(std::unique_ptr<QWidget> rootView) {
 void EngineWindow::reveal() {
     grab();
     addTrayIcon();
-    isKiosk_ ? showMaximized() : showNormal();
+    isKiosk_ || fillsScreen_ ? showMaximized() : showNormal();
 }
 
 void EngineWindow::hideToTray() {
@@ -69,7 +76,7 @@ void EngineWindow::hideToTray() {
 void EngineWindow::restoreFromTray() {
     addTrayIcon();
     setWindowState((windowState() & ~Qt::WindowMinimized) |
-                   (isKiosk_ ? Qt::WindowMaximized : Qt::WindowNoState));
+                   (isKiosk_ || fillsScreen_ ? Qt::WindowMaximized : Qt::WindowNoState));
     show();
     raise();
     activateWindow();

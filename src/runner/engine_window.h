@@ -43,6 +43,7 @@ private:
 
     bool isKiosk_;
     bool isTrayMode_;
+    bool fillsScreen_ = false; ///< a screen too small for the window and its frame is given to it whole
     std::unique_ptr<QWidget> rootView_;
     std::unique_ptr<os::NativeWindow> nativeWindow_;
     QMenu trayMenu_;
