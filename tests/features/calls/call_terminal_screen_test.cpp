@@ -1,5 +1,6 @@
 #include "core/logging/runtime_log_service.h"
 #include "features/announcements/domain/announcement_phrase_builder.h"
+#include "features/calls/data/call_repository.h"
 #include "features/calls/presentation/call_terminal_screen.h"
 #include "features/camera/data/camera_settings_repository.h"
 #include "support/school_data.h"
@@ -297,6 +298,43 @@ TEST_F(CallTerminal, ASpecialStatusIsShownInItsColour) {
     readCard("B2C3D4E5");
     EXPECT_THAT(shownText(), Holds("Yalnızca annesine teslim edilir"));
     screenshot("call_screen_note");
+}
+
+TEST_F(CallTerminal, ThePupilsNameIsNeverSqueezedAndGrowsWithTheScreen) {
+    const Id classId = addClass({.level = "4", .branch = "B"});
+    const Id shortName =
+        addStudent({.firstName = "Ece", .lastName = "Su", .classId = classId, .cardUid = "C1C1C1C1"}).id;
+    const Id longName =
+        addStudent({.firstName = "Muhammed Emir Abdurrahman",
+                    .lastName = "Karaosmanoğlu",
+                    .classId = classId,
+                    .cardUid = "C2C2C2C2",
+                    .specialStatusColor = "ORANGE",
+                    .specialStatusNote = "Yalnızca annesine ya da babaannesine teslim edilir"})
+            .id;
+    open();
+    std::map<QString, int> namePixels;
+    for (const QSize size : {QSize(1280, 720), QSize(1920, 1080), QSize(900, 720)}) {
+        window()->setFixedSize(size);
+        for (const QString card : {"C1C1C1C1", "C2C2C2C2"}) {
+            // Each read must open a call again, so the one of the round before is closed first.
+            if (const auto open = CallRepository().findActiveCall(card == "C1C1C1C1" ? shortName : longName))
+                CallRepository().updateCallStatus(*open, CallStatus::cancelled);
+            readCard(card);
+            const auto* name = window()->findChild<QLabel*>("pupilName");
+            const auto classLines = all<QLabel>();
+            const auto classLine = std::ranges::find_if(
+                classLines, [](const QLabel* label) { return label->text() == "4 / B"; });
+            ASSERT_NE(classLine, classLines.end());
+            const QString where = QString("%1x%2 %3").arg(size.width()).arg(size.height()).arg(name->text());
+            EXPECT_GE(name->height(), name->heightForWidth(name->width())) << where;
+            EXPECT_GE((*classLine)->geometry().top(), name->geometry().bottom()) << where;
+            EXPECT_GE(name->font().pixelSize(), 24) << where;
+            namePixels[QString("%1 %2").arg(size.width()).arg(card)] = name->font().pixelSize();
+        }
+    }
+    EXPECT_GT(namePixels["1920 C1C1C1C1"], namePixels["1280 C1C1C1C1"]);
+    window()->setFixedSize(1280, 720);
 }
 
 TEST_F(CallTerminal, EachNewCallIsAnnouncedAndPhotographedAndALatePhotoKeepsToItsOwnCall) {

@@ -11,7 +11,7 @@ namespace merovia {
 namespace {
 
 constexpr int accentWidth = 10;
-constexpr int maximumPhotoEdge = 260;
+constexpr int maximumPhotoEdge = 360;
 constexpr int wideCard = 620;
 
 ui::Label* oneLine(ui::Label* label) {
@@ -220,10 +220,6 @@ void SonCagriKarti::arrange() {
         photoArea = QRect(area.topLeft(), QSize(area.width(), photoHeight));
         informationArea = area.adjusted(0, photoHeight + 12, 0, 0);
     }
-    const auto neededHeight = [this](int width) {
-        QLayout* layout = information_->layout();
-        return layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->sizeHint().height();
-    };
     const auto showLines = [this](bool roomy) {
         for (size_t index = 0; index < lines_.size(); ++index) {
             ui::setShown(lines_[index].first, roomy && index < shownLines_);
@@ -232,34 +228,87 @@ void SonCagriKarti::arrange() {
     };
     // The name is what a guardian reads from the door: as large as the card allows, on at most two lines. A
     // card too low for everything keeps the name, the class and the special status, and drops the lines below
-    // them.
-    const auto fitsWithNameOf = [&](int namePixels) {
-        name_->setFont(ui::theme::font(namePixels, QFont::Bold));
-        name_->setMaximumHeight(QFontMetrics(name_->font()).lineSpacing() * 2 + 4);
-        classLine_->setFont(ui::theme::font(std::clamp(namePixels * 5 / 9, 18, 52), QFont::DemiBold));
-        const int lineText = std::clamp(namePixels * 2 / 5, 17, 30);
+    // them. Heights are measured from the fonts, so that the layout can never squeeze the name afterwards.
+    const int width = std::max(1, informationArea.width());
+    const bool special = statusBox_->isVisibleTo(this);
+    struct Sizes {
+        int name = 0;
+        int classLine = 0;
+        int lineText = 0;
+        int status = 0;
+        int nameHeight = 0;
+        int statusHeight = 0;
+        int total = 0;
+    };
+    const auto sizesFor = [&](int namePixels, bool withLines) {
+        Sizes sizes{.name = namePixels,
+                    .classLine = std::clamp(namePixels * 5 / 9, 18, 52),
+                    .lineText = std::clamp(namePixels * 2 / 5, 17, 30)};
+        sizes.status = sizes.lineText + 2;
+        const QFontMetrics nameMetrics(ui::theme::font(sizes.name, QFont::Bold));
+        const QRect wrapped =
+            nameMetrics.boundingRect(QRect(0, 0, width, 100'000), Qt::TextWordWrap, name_->text());
+        sizes.nameHeight = wrapped.height() + 4;
+        if (wrapped.height() > nameMetrics.lineSpacing() * 2 ||
+            nameMetrics.horizontalAdvance(name_->text()) <= 0)
+            sizes.total = std::numeric_limits<int>::max();
+        if (sizes.total > 0)
+            return sizes;
+        // The column's spacing stands between the shown widgets; the two small spacers add theirs.
+        constexpr int spacing = 8;
+        constexpr int spacers = 2 * 4;
+        classLine_->setFont(ui::theme::font(sizes.classLine, QFont::DemiBold));
+        sizes.total = sizes.nameHeight + spacing + classLine_->sizeHint().height() + spacers;
+        if (special) {
+            const QFontMetrics statusMetrics(ui::theme::font(sizes.status, QFont::DemiBold));
+            const int noteWidth = std::max(1, width - 24 - 26 - 10);
+            const int noteLines = std::min(2, statusMetrics
+                                                      .boundingRect(QRect(0, 0, noteWidth, 100'000),
+                                                                    Qt::TextWordWrap, statusNote_->text())
+                                                      .height() /
+                                                  std::max(1, statusMetrics.lineSpacing()));
+            sizes.statusHeight = std::max(1, noteLines) * statusMetrics.lineSpacing() + 26;
+            sizes.total += spacing + sizes.statusHeight;
+        }
+        if (withLines) {
+            lines_.front().second->setFont(ui::theme::font(sizes.lineText, QFont::Medium));
+            const int lineHeight = std::max(lines_.front().second->sizeHint().height(), 24);
+            sizes.total += static_cast<int>(shownLines_) * (spacing + lineHeight);
+        }
+        return sizes;
+    };
+    const auto apply = [&](const Sizes& sizes, bool withLines) {
+        showLines(withLines);
+        name_->setFont(ui::theme::font(sizes.name, QFont::Bold));
+        name_->setFixedHeight(sizes.nameHeight);
+        classLine_->setFont(ui::theme::font(sizes.classLine, QFont::DemiBold));
         for (auto& line : lines_)
-            line.second->setFont(ui::theme::font(lineText, QFont::Medium));
-        statusNote_->setFont(ui::theme::font(lineText + 2, QFont::DemiBold));
+            line.second->setFont(ui::theme::font(sizes.lineText, QFont::Medium));
+        statusNote_->setFont(ui::theme::font(sizes.status, QFont::DemiBold));
         statusNote_->setMaximumHeight(QFontMetrics(statusNote_->font()).lineSpacing() * 2 + 2);
-        statusBox_->setMinimumHeight(QFontMetrics(statusNote_->font()).lineSpacing() + 26);
-        return neededHeight(informationArea.width()) <= informationArea.height();
+        statusBox_->setFixedHeight(
+            std::max(sizes.statusHeight, QFontMetrics(statusNote_->font()).lineSpacing() + 26));
+    };
+    const auto fits = [&](int namePixels, bool withLines) {
+        return sizesFor(namePixels, withLines).total <= informationArea.height();
     };
     constexpr int smallestName = 24;
-    const int largestName =
-        std::clamp(std::min(informationArea.width() / 9, area.height() / 5), smallestName, 96);
-    for (const bool withLines : {true, false}) {
-        showLines(withLines);
+    const int largestName = std::clamp(std::min(width / 9, area.height() / 4), smallestName, 96);
+    const auto largestFitting = [&](bool withLines) {
         int namePixels = largestName;
-        while (namePixels > smallestName && !fitsWithNameOf(namePixels))
-            namePixels -= 4;
-        if (fitsWithNameOf(std::max(namePixels, smallestName)))
-            break;
-    }
-
+        while (namePixels > smallestName && !fits(namePixels, withLines))
+            namePixels = std::max(smallestName, namePixels - 2);
+        return namePixels;
+    };
+    // The lines below the special status give way when keeping them would make the name much smaller.
+    const int withLines = largestFitting(true);
+    const int withoutLines = largestFitting(false);
+    const bool keepsLines = withLines * 5 >= withoutLines * 4 && fits(withLines, true);
+    const Sizes chosen = sizesFor(keepsLines ? withLines : withoutLines, keepsLines);
+    apply(chosen, keepsLines);
     // Content that leaves room to spare stands in the middle of the card rather than at its top.
     const int contentHeight =
-        std::max(sideBySide ? photoArea.height() : 0, neededHeight(informationArea.width()));
+        std::max(sideBySide ? photoArea.height() : 0, state_.student ? chosen.total : 0);
     const int offset = sideBySide ? std::max(0, (area.height() - contentHeight) / 2) : 0;
     photo_->setGeometry(photoArea.translated(0, offset));
     information_->setGeometry(informationArea.adjusted(0, offset, 0, 0));
