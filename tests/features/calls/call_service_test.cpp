@@ -1,5 +1,6 @@
 #include "data/database/database_service.h"
 #include "features/calls/data/call_repository.h"
+#include "features/calls/domain/call_status.h"
 #include "features/calls/services/call_service.h"
 #include "support/processes.h"
 #include "support/school_data.h"
@@ -132,6 +133,14 @@ TEST_F(Calls, AFamilyPinCallsEverySiblingWhoIsNotWaitedFor) {
     EXPECT_EQ(everyone.message, "0 kardeş aile PIN’i ile birlikte çağrıldı.");
     EXPECT_EQ(everyone.callId, read.callId);
     EXPECT_EQ(CallRepository().findActiveCall(second), waiting);
+
+    // The photo of this guardian belongs in the call this PIN made, not in the older call of a sibling.
+    CallRepository().updateCallStatus(CallRepository().findActiveCall(owner.id).value(),
+                                      CallStatus::delivered);
+    clock.advance(5s);
+    const auto later = pin("4321");
+    EXPECT_EQ(later.message, "1 kardeş aile PIN’i ile birlikte çağrıldı.");
+    EXPECT_EQ(later.callId, CallRepository().findActiveCall(owner.id));
 }
 
 TEST_F(Calls, WrongAndLockedPinsSayWhyAndCallNobody) {

@@ -111,18 +111,22 @@ CardReadResult CallService::familyCall(const Student& student, const Timestamp& 
         return result;
     }
 
+    // The desk photographs the guardian into the result's call. A call that this PIN made comes first: the
+    // call of a sibling who was already waited for holds the photo of the guardian who called then.
     int created = 0;
+    std::optional<Id> firstWaitingCall;
     for (const Student& member : family) {
-        std::optional<Id> callId;
         try {
-            callId = calls.createCall(AccessMethod::familyPin, "PIN", member);
-            ++created;
+            const Id callId = calls.createCall(AccessMethod::familyPin, "PIN", member);
+            if (++created == 1)
+                result.callId = callId;
         } catch (const ActiveCallExistsException& exists) {
-            callId = exists.id();
+            if (!firstWaitingCall)
+                firstWaitingCall = exists.id();
         }
-        if (!result.callId)
-            result.callId = callId;
     }
+    if (!result.callId)
+        result.callId = firstWaitingCall;
     result.message = QString("%1 kardeş aile PIN’i ile birlikte çağrıldı.").arg(created);
     return result;
 }
