@@ -151,6 +151,12 @@ bool Desktop::shows(const QColor& color) const {
     return run({"sh", "-c", histogram}).contains(color.name().toUpper());
 }
 
+QImage Desktop::grab() const {
+    const QString file = runtimeFolder_.filePath("screen.png");
+    run({"import", "-silent", "-window", "root", file});
+    return QImage(file);
+}
+
 void Desktop::screenshot(const QString& name) const {
     if (const QString folder = qEnvironmentVariable("MEROVIA_SCREENSHOTS"); !folder.isEmpty())
         run({"import", "-window", "root", ensureFolder(folder) + '/' + name + ".png"});

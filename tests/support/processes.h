@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QProcess>
 #include <QRect>
 #include <QTemporaryDir>
@@ -75,6 +76,9 @@ public:
 
     /// Whether any pixel of the screen has exactly this colour.
     bool shows(const QColor& color) const;
+
+    /// What the screen shows now.
+    QImage grab() const;
 
     /// Saves the screen as `name`.png when MEROVIA_SCREENSHOTS names a folder.
     void screenshot(const QString& name) const;
