@@ -23,6 +23,13 @@ struct PictureSize {
     int jpegQuality;
 };
 
+/// Where a picture goes and how it is named.
+struct Target {
+    QString prefix;
+    QString folder;
+    QString suffix;
+};
+
 /// The camera's answer, as far as it is one picture.
 QByteArray fetchPicture(const QUrl& url, const CameraSettings& settings) {
     const HttpRequest request = {
@@ -68,47 +75,34 @@ JpegImage processPicture(const QByteArray& picture, const PictureSize& size) {
     }
 }
 
-} // namespace
-
-CameraSnapshotResult CameraSnapshotService::captureCallSnapshot(const CameraSettings& settings,
-                                                                const QString& schoolNumber, Id studentId) {
-    const QString suffix =
-        "ogrenci_" + camera_address::safeFilePart(schoolNumber, QString::number(studentId));
-    return capture(settings, {.prefix = "cagri", .folder = callFolder, .suffix = suffix});
+/// Names the picture, makes room for a call picture, and writes it.
+CameraSnapshotResult store(const JpegImage& picture, const Target& target) {
+    const QString folder = ApplicationPaths::photosFolder(target.folder);
+    QString name = target.prefix + '_' + camera_address::timestampForFileName(Clock::now());
+    if (!target.suffix.isEmpty())
+        name += '_' + target.suffix;
+    const QString path = normalizedPath(folder + '/' + name + ".jpg");
+    if (target.folder == callFolder) {
+        try {
+            PhotoCleanupService().run({.reservedPhotoCount = 1, .reservedBytes = picture.bytes.size()});
+        } catch (...) {
+            // The limits are checked again with the next picture; this one is kept all the same.
+        }
+    }
+    writeFileAtomically(path, picture.bytes);
+    return {.path = path,
+            .width = picture.size.width(),
+            .height = picture.size.height(),
+            .sizeBytes = picture.bytes.size()};
 }
 
-CameraSnapshotResult CameraSnapshotService::captureTestSnapshot(const CameraSettings& settings) {
-    return capture(settings, {.prefix = "kamera_test", .folder = "camera_tests", .suffix = {}});
-}
-
-CameraSnapshotResult CameraSnapshotService::capture(const CameraSettings& settings, const Target& target) {
+/// Tries the configured channel twice and the usual ones once each, until one gives a picture.
+CameraSnapshotResult capture(const CameraSettings& settings, const Target& target) {
     if (!settings.isConfigured())
         throw CameraSnapshotException("Kamera IP, kullanıcı adı ve parola bilgileri eksik.");
     const PhotoStorageSettings storage = PhotoStorageSettingsRepository().load();
     const PictureSize size = {.maxDimension = storage.maxDimension, .jpegQuality = storage.jpegQuality};
     const QString host = camera_address::normalizedHost(settings.host);
-
-    // One picture from one address, stored.
-    const auto captureFrom = [&](const QUrl& url) {
-        const JpegImage picture = processPicture(fetchPicture(url, settings), size);
-        const QString folder = ApplicationPaths::photosFolder(target.folder);
-        QString name = target.prefix + '_' + camera_address::timestampForFileName(Clock::now());
-        if (!target.suffix.isEmpty())
-            name += '_' + target.suffix;
-        const QString path = normalizedPath(folder + '/' + name + ".jpg");
-        if (target.folder == callFolder) {
-            try {
-                PhotoCleanupService().run({.reservedPhotoCount = 1, .reservedBytes = picture.bytes.size()});
-            } catch (...) {
-                // The limits are checked again with the next picture; this one is kept all the same.
-            }
-        }
-        writeFileAtomically(path, picture.bytes);
-        return CameraSnapshotResult{.path = path,
-                                    .width = picture.size.width(),
-                                    .height = picture.size.height(),
-                                    .sizeBytes = picture.bytes.size()};
-    };
 
     std::optional<Failure> lastFailure;
     const QStringList channels = camera_address::channelsToTry(settings.channel);
@@ -116,7 +110,8 @@ CameraSnapshotResult CameraSnapshotService::capture(const CameraSettings& settin
         const int attempts = channel == channels.first() ? 2 : 1;
         for (int attempt = 1; attempt <= attempts; ++attempt) {
             try {
-                return captureFrom(camera_address::pictureUrl(host, settings.port, channel));
+                const QUrl url = camera_address::pictureUrl(host, settings.port, channel);
+                return store(processPicture(fetchPicture(url, settings), size), target);
             } catch (const CameraSnapshotException& error) {
                 // Wrong credentials stay wrong on every channel, and each try could count against a lock-out.
                 if (error.isAuthenticationFailure())
@@ -132,6 +127,19 @@ CameraSnapshotResult CameraSnapshotService::capture(const CameraSettings& settin
     if (lastFailure->is<CameraSnapshotException>())
         throw CameraSnapshotException(lastFailure->message());
     throw CameraSnapshotException("Kameradan fotoğraf alınamadı: " + lastFailure->message());
+}
+
+} // namespace
+
+CameraSnapshotResult CameraSnapshotService::captureCallSnapshot(const CameraSettings& settings,
+                                                                const QString& schoolNumber, Id studentId) {
+    const QString suffix =
+        "ogrenci_" + camera_address::safeFilePart(schoolNumber, QString::number(studentId));
+    return capture(settings, {.prefix = "cagri", .folder = callFolder, .suffix = suffix});
+}
+
+CameraSnapshotResult CameraSnapshotService::captureTestSnapshot(const CameraSettings& settings) {
+    return capture(settings, {.prefix = "kamera_test", .folder = "camera_tests", .suffix = {}});
 }
 
 } // namespace merovia

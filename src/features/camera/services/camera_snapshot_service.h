@@ -21,15 +21,6 @@ public:
 
     /// A picture for the settings screen, in "camera_tests".
     static CameraSnapshotResult captureTestSnapshot(const CameraSettings& settings);
-
-private:
-    struct Target {
-        QString prefix;
-        QString folder;
-        QString suffix;
-    };
-
-    static CameraSnapshotResult capture(const CameraSettings& settings, const Target& target);
 };
 
 } // namespace merovia
