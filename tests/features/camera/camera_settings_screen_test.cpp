@@ -14,10 +14,7 @@ using Behaviour = StandInCamera::Behaviour;
 
 class CameraSettingsScreenTest : public CenterTest {
 protected:
-    CameraSettingsScreenTest() {
-        periods().cameraLimit = 300ms;
-        periods().cameraRetryPause = 20ms;
-    }
+    CameraSettingsScreenTest() { periods().cameraRetryPause = 20ms; }
 
     void enter(const StandInCamera& camera, const QString& password) {
         type("Kamera IP adresi", "127.0.0.1");
@@ -77,6 +74,8 @@ TEST_F(CameraSettingsScreenTest, EveryFailureOfTheTestShowsItsMessage) {
         {Behaviour::Empty, "Kamera boş görüntü döndürdü."},
     };
     for (const auto& [behaviour, message] : faults) {
+        // Only a silent camera waits for the limit, which a slow machine must not reach with a whole picture.
+        periods().cameraLimit = behaviour == Behaviour::Stall ? 300ms : Periods().cameraLimit;
         camera.setBehaviour(behaviour);
         click("Bağlantıyı Test Et ve Fotoğraf Çek");
         EXPECT_EQ(status(), "Bağlantı başarısız: " + message);

@@ -21,10 +21,7 @@ QString channelPath(const QString& channel) {
 
 class CameraSnapshot : public SchoolTest {
 protected:
-    CameraSnapshot() {
-        periods().cameraLimit = 300ms;
-        periods().cameraRetryPause = 20ms;
-    }
+    CameraSnapshot() { periods().cameraRetryPause = 20ms; }
 
     static QString failureOf(const CameraSettings& settings) {
         return messageOf<CameraSnapshotException>(
@@ -124,6 +121,8 @@ TEST_F(CameraSnapshot, EveryFaultOfTheCameraHasItsMessage) {
         {Behaviour::Unavailable, "Kamera HTTP 503 yanıtı verdi."},
     };
     for (const Case& fault : cases) {
+        // Only a silent camera waits for the limit, which a slow machine must not reach with a whole picture.
+        periods().cameraLimit = fault.behaviour == Behaviour::Stall ? 300ms : Periods().cameraLimit;
         StandInCamera camera;
         camera.setBehaviour(fault.behaviour);
         CameraSettings settings = camera.settings();
