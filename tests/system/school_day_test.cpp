@@ -259,6 +259,9 @@ TEST_F(SchoolDay, RunsFromTheFirstSetupToTheEveningBackup) {
     teacherScreen.xdotool({"key", "--window", moduleWindow, "Right", "Return"});
     EXPECT_TRUE(waitUntil([&] { return callStatusOf(answeredAtPc) == "HAZIRLANIYOR"; }))
         << "the teacher module's answer did not arrive";
+    EXPECT_TRUE(waitUntil([this] { return !waitingCallCard(); }))
+        << "the answered call still waits on screen";
+    teacherScreen.screenshot("day-teacher-answer");
     teacher->terminate();
     EXPECT_EQ(teacher->waitForExit(), 0);
 
@@ -273,12 +276,15 @@ TEST_F(SchoolDay, RunsFromTheFirstSetupToTheEveningBackup) {
     click("Teslim et");
     EXPECT_THAT(rows(), Contains(Holds(answeredAtPc.name + " → Gül Arslan")));
     EXPECT_EQ(callStatusOf(answeredAtPc), "TESLIM_EDILDI");
-    EXPECT_EQ(count("admin_alerts WHERE is_resolved = 0"), 0) << "the alert of the handed-over call is open";
+    openSection("İdare Uyarıları");
+    EXPECT_THAT(rows(), testing::Not(Contains(Holds("çağrısına öğretmen yanıt vermedi"))))
+        << "the alert of the handed-over call is open";
 
     openSection("Öğrenci Devam Takibi");
     click("Kaydet");
     EXPECT_EQ(notice(), "Günlük öğrenci takibi kaydedildi.");
-    EXPECT_EQ(count("student_attendance WHERE attendance_date = date('now', 'localtime')"), 2);
+    EXPECT_EQ(
+        count("student_attendance WHERE attendance_date = date('now', 'localtime') AND status = 'GELDI'"), 2);
 
     openSection("Ödeme Merkezi");
     click("Ödeme Ayarları");
@@ -288,14 +294,18 @@ TEST_F(SchoolDay, RunsFromTheFirstSetupToTheEveningBackup) {
     click("Ayarları Kaydet");
     click("Öğrenim ve Taksitler");
     clickRow(zeynep.name);
+    type("Yıllık / dönemlik ücret", "40000");
+    click("Ücret Bilgisini Kaydet");
     type("Alınan ödeme", "2.750,5");
     type("Makbuz numarası", "M-1");
     click("Ödeme Ekle");
     click("PDF Kaydet");
     const QString receipt = path("home/Documents/Merovia/Makbuzlar/M-1.pdf");
     EXPECT_EQ(notice(), "Makbuz kaydedildi: " + receipt);
-    EXPECT_THAT(textOfPdf(receipt), AllOf(Holds(zeynep.name), Holds("2.750,50 TL")));
+    EXPECT_THAT(textOfPdf(receipt), AllOf(Holds("Ödeyen : Gül Arslan Öğrenci : Zeynep Arslan"),
+                                          Holds("ALINAN TUTAR: 2.750,50 TL")));
     click("Kapat");
+    EXPECT_THAT(shownText(), Holds("Kalan: 37.249,50 TL"));
 
     const size_t backupsBefore = DatabaseMaintenanceService::listBackups().size();
     openSection("Sistem Sağlığı ve Veri Kurtarma");
