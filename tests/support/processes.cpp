@@ -77,7 +77,10 @@ bool runInProcesses(int count, const std::function<void(int)>& work) {
 
 SecondPc::SecondPc() : keeper_({"unshare", "--net", "sh", "-c", "echo ready; exec sleep 3600"}) {
     require(keeper_.waitForReadyRead(patienceMilliseconds), "the second network");
-    // When this network ends it takes the cable with it, so a process can have a second PC only once.
+    // When the network of an earlier second PC ended it took the cable with it: lay a new one.
+    outputOf({"sh", "-c",
+              "ip link show lan0 >/dev/null 2>&1 || { ip link add name lan0 type veth peer name lan1; "
+              "ip addr add 192.168.77.10/24 brd + dev lan0; ip link set lan0 up; }"});
     outputOf({"ip", "link", "set", "lan1", "netns", QString::number(keeper_.processId())});
     outputOf(command({"sh", "-c", "ip link set lo up; ip addr add 192.168.77.20/24 brd + dev lan1"}));
     setCablePlugged(true);
@@ -92,9 +95,14 @@ void SecondPc::setCablePlugged(bool plugged) const {
 }
 
 Desktop::Desktop(const SecondPc* pc) : environment(QProcessEnvironment::systemEnvironment()), pc_(pc) {
-    // Its only socket is the abstract one, which belongs to this network: tests side by side never meet.
-    server_ = std::make_unique<Child>(onThisPc(
-        {"Xvfb", "-displayfd", "1", "-screen", "0", "1280x720x24", "-nolisten", "unix", "-noreset"}));
+    // Its only socket is the abstract one, which belongs to this network: tests side by side never meet. But
+    // it compiles its keymap into a file named after the display, in a folder that all networks share, so two
+    // servers of one number starting together spoil each other's keyboard. A process id is unique while it
+    // runs.
+    static int desktopsOfThisProcess = 0;
+    const QString display = ':' + QString::number(getpid() * 8 + desktopsOfThisProcess++ % 8);
+    server_ = std::make_unique<Child>(onThisPc({"Xvfb", display, "-displayfd", "1", "-screen", "0",
+                                                "1280x720x24", "-nolisten", "unix", "-noreset"}));
     require(server_->waitForReadyRead(patienceMilliseconds), "Xvfb");
     environment.insert("DISPLAY", ':' + server_->readAll().trimmed());
     environment.insert("QT_QPA_PLATFORM", "xcb");
