@@ -216,6 +216,8 @@ TEST_F(SchoolDay, RunsFromTheFirstSetupToTheEveningBackup) {
     ASSERT_TRUE(waitUntil([&] { return openCallsOf(emre) == 1; })) << "the family PIN called nobody";
     EXPECT_EQ(openCallsOf(zeynep), 1);
     EXPECT_EQ(count("call_events WHERE details LIKE '%Yöntem: PIN_AILE.'"), 1);
+    ASSERT_TRUE(waitUntil([this] { return speech.calls().size() == 2; })) << "the PIN call was not announced";
+    EXPECT_THAT(speech.calls().back().input, Holds(emre.name));
     // The terminal photographs the guardian into the call that the PIN made, not into Zeynep's.
     EXPECT_TRUE(waitUntil([] { return count("calls WHERE photo_status = 'BEKLIYOR'") == 0; }))
         << "a call still waits for its photo";
@@ -310,8 +312,16 @@ TEST_F(SchoolDay, RunsFromTheFirstSetupToTheEveningBackup) {
     const size_t backupsBefore = DatabaseMaintenanceService::listBackups().size();
     openSection("Sistem Sağlığı ve Veri Kurtarma");
     click("Şimdi Doğrulanmış Yedek Al");
+    const QString backedUp = notice().section(": ", 1);
     EXPECT_THAT(notice(), Holds("Doğrulanmış veritabanı yedeği oluşturuldu: "));
     EXPECT_EQ(DatabaseMaintenanceService::listBackups().size(), backupsBefore + 1);
+    {
+        // What a restore of this evening's backup would bring back.
+        Database backup(backedUp, Database::Access::ReadOnly);
+        expectWhole(backup);
+        for (const char* table : {"finance_payments", "student_deliveries", "student_attendance", "calls"})
+            EXPECT_EQ(backup.integer(std::string("SELECT COUNT(*) FROM ") + table), count(table)) << table;
+    }
     screenshot("day-backup");
 
     program->terminate();
