@@ -1,6 +1,7 @@
 #include "app/management_screens.h"
 #include "browser/browser.h"
 #include "core/recovery/database_maintenance_service.h"
+#include "data/application_paths.h"
 #include "data/database/database_service.h"
 #include "faults/whole_database.h"
 #include "features/cards/card_order_data.h"
@@ -20,6 +21,8 @@ namespace {
 using testing::AllOf;
 using testing::Contains;
 
+constexpr const char* managementTitle = "Merovia - Yonetim";
+constexpr const char* directorPassword = "Cinar2026okul";
 constexpr const char* callScreen = "Merovia - Cagri Ekrani";
 constexpr const char* pinTerminal = "Merovia - Sifre Terminali";
 constexpr const char* teacherModule = "Merovia - Ogretmen Modulu";
@@ -44,17 +47,34 @@ protected:
         teacherScreen.environment.insert("PATH", qEnvironmentVariable("PATH"));
     }
 
-    /// The management mode's first start: the director's account.
+    /// The management mode's first start on an empty data root asks for the director's account. Its form is
+    /// filled by keyboard in the real program; this PC then signs in with it.
     void setUpTheSchool() {
+        ASSERT_FALSE(QFile::exists(ApplicationPaths::databaseFile()));
+        auto management = desk.launch();
+        const QString window = desk.waitForWindow(managementTitle);
+        ASSERT_TRUE(waitUntil([this] { return desk.shows(ui::theme::primary); }, 60s)) << "no form";
+        desk.screenshot("day-first-setup");
+        for (const char* entry : {"Ayşe Yıldırım", "ayse", "ofis@cinar.example", "05320001122"}) {
+            desk.xdotool({"type", "--window", window, "--delay", "12", entry});
+            desk.xdotool({"key", "--window", window, "Tab"});
+        }
+        desk.xdotool({"key", "--window", window, "Tab"});
+        for (const char* key : {"Tab", "Return"}) {
+            desk.xdotool({"type", "--window", window, "--delay", "12", directorPassword});
+            desk.xdotool({"key", "--window", window, key});
+        }
+        ASSERT_TRUE(waitUntil([] {
+            return count("app_users WHERE username = 'ayse' AND role = 'MUDUR'") == 1;
+        })) << "the director's account was not made";
+        EXPECT_TRUE(waitUntil([this] { return desk.shows(ui::theme::page); })) << "the centre did not open";
+        desk.screenshot("day-first-centre");
+        management->terminate();
+        ASSERT_EQ(management->waitForExit(), 0);
+
         showSignInGate(screens());
         settle();
-        type("Müdür adı soyadı", "Ayşe Yıldırım");
-        type("Kullanıcı adı", "ayse");
-        type("Okul e-posta adresi", "ofis@cinar.example");
-        type("Müdür telefon numarası", "0532 000 11 22");
-        type("Şifre", "Cinar2026okul");
-        type("Şifreyi tekrar yazın", "Cinar2026okul");
-        click("Müdür Hesabını Oluştur");
+        type("Şifre", QString(directorPassword) + '\n');
         ASSERT_TRUE(hasButton("Kilitle")) << shownText();
         screenshot("day-centre");
     }
