@@ -210,7 +210,7 @@ protected:
 
 TEST_F(SchoolDay, RunsFromTheFirstSetupToTheEveningBackup) {
     writeVendorFile();
-    setUpTheSchool();
+    ASSERT_NO_FATAL_FAILURE(setUpTheSchool());
     const QString teacherCode = addClassAndTeacher();
     ASSERT_FALSE(teacherCode.isEmpty());
     fillSchoolOrderProfile();
