@@ -5,6 +5,7 @@
 #include "ui/dialog.h"
 #include "ui/text_fields.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPointer>
