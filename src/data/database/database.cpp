@@ -1,5 +1,7 @@
 #include "data/database/database.h"
 
+#include "data/database/turkish_collation.h"
+
 #include <QHash>
 #include <SQLiteCpp/Database.h>
 #include <sqlite3.h>
@@ -137,6 +139,7 @@ void Database::open(const QString& path, Access access) {
         // Our own lock already keeps threads apart.
         connection_->file =
             std::make_unique<SQLite::Database>(path.toStdString(), openFlags(access) | SQLITE_OPEN_NOMUTEX);
+        registerTurkishCollation(connection_->handle());
     } catch (const SQLite::Exception& error) {
         throw errorOf(error.what(), error.getErrorCode());
     }

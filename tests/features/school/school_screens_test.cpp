@@ -89,8 +89,8 @@ TEST_F(SchoolScreens, ANewTeacherSignsInToTheServerWithTheCodeShown) {
     click("Kaydet");
     screenshot("teachers");
     EXPECT_EQ(notice(), "Öğretmen kaydedildi. Giriş kodu: 1001");
-    EXPECT_THAT(rows(), ElementsAre(Holds("Uzaktan giriş kapalı: PIN belirleyin"),
-                                    "ışıl Demir\nTürkçe • Öğretmen kodu: 1001 • Uzaktan giriş PIN’i hazır"));
+    EXPECT_THAT(rows(), ElementsAre("ışıl Demir\nTürkçe • Öğretmen kodu: 1001 • Uzaktan giriş PIN’i hazır",
+                                    Holds("Uzaktan giriş kapalı: PIN belirleyin")));
 
     clickRow("Demir", "Düzenle");
     click("Kaydet");

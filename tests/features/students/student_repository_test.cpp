@@ -168,6 +168,30 @@ TEST_F(Students, OnlyAPupilWithoutAHistoryCanBeDeleted) {
               "Öğrenci silinemedi veya kayıt bulunamadı.");
 }
 
+TEST_F(Students, NamesAreListedInTurkishAlphabeticalOrder) {
+    const QStringList expected = {
+        "Adem Kara",   "Âdem Kara",     "Ahmet Kara",   "Cem Kara",   "Çağla Kara",
+        "Derya Kara",  "Doğan Kara",    "Doruk Kara",   "ılgın Kara", "Işık Kara",
+        "İsmail Akın", "ismail Yıldız", "İsmail Zorlu", "Oya Kara",   "Ömer Kara",
+        "Sena Kara",   "Şule Kara",     "Umut Kara",    "Ümran Kara", "Zeynep Kara",
+    };
+    for (auto name = expected.rbegin(); name != expected.rend(); ++name)
+        addStudent({.firstName = name->section(' ', 0, 0), .lastName = name->section(' ', 1)});
+
+    QStringList listed;
+    for (const Student& student : students.getAll())
+        listed << student.firstName + ' ' + student.lastName;
+    EXPECT_EQ(listed, expected);
+
+    // A copy opened only to be read, as a backup is inspected, orders just the same.
+    database().execute("VACUUM INTO ?", {path("copy.db")});
+    Database copy(path("copy.db"), Database::Access::ReadOnly);
+    EXPECT_EQ(copy.text("SELECT first_name FROM students ORDER BY first_name COLLATE TURKISH DESC"),
+              "Zeynep");
+    EXPECT_EQ(copy.text("SELECT first_name FROM students WHERE first_name > 'Zeynep' COLLATE TURKISH"),
+              std::nullopt);
+}
+
 TEST_F(Students, EveryOperationNeedsTheSchoolRight) {
     const Student student = addStudent();
     signIn(AppRoles::accountant);

@@ -142,7 +142,7 @@ void UserRepository::unlockUser(const QString& actorUsername, Id id) const {
 std::vector<AppUser> UserRepository::getUsers() const {
     requireUserAdministrator();
     return database().query(
-        "SELECT * FROM app_users ORDER BY is_active DESC, display_name COLLATE NOCASE, username COLLATE NOCASE",
+        "SELECT * FROM app_users ORDER BY is_active DESC, display_name COLLATE TURKISH, username COLLATE TURKISH",
         {}, AppUser::fromRow);
 }
 

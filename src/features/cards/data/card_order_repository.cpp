@@ -156,7 +156,7 @@ std::vector<CardHolder> CardOrderRepository::getActiveStudents() const {
     const std::string sql = "SELECT " + holderColumns + R"(
         FROM students student LEFT JOIN school_classes class ON class.id = student.class_id
         WHERE student.is_active = 1
-        ORDER BY student.first_name COLLATE NOCASE, student.last_name COLLATE NOCASE)";
+        ORDER BY student.first_name COLLATE TURKISH, student.last_name COLLATE TURKISH)";
     return database().query(sql, {}, CardHolder::fromRow);
 }
 

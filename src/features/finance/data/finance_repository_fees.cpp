@@ -18,8 +18,8 @@ std::vector<StudentSummary> FinanceRepository::getStudentSummaries(const QString
         LEFT JOIN school_classes c ON c.id = s.class_id
         LEFT JOIN finance_accounts a ON a.student_id = s.id AND a.school_year = ?
         WHERE s.is_active = 1
-        ORDER BY c.level COLLATE NOCASE, c.branch COLLATE NOCASE,
-                 s.first_name COLLATE NOCASE, s.last_name COLLATE NOCASE)",
+        ORDER BY c.level COLLATE TURKISH, c.branch COLLATE TURKISH,
+                 s.first_name COLLATE TURKISH, s.last_name COLLATE TURKISH)",
                             {schoolYear, schoolYear}, StudentSummary::fromRow);
 }
 

@@ -22,14 +22,15 @@ void completeCall(Id callId, const Timestamp& time) {
 
 std::vector<Student> StudentDeliveryRepository::students() const {
     guard().requireManageSchool();
-    return database().query("SELECT * FROM students WHERE is_active = 1 ORDER BY first_name, last_name", {},
-                            Student::fromRow);
+    return database().query(
+        "SELECT * FROM students WHERE is_active = 1 ORDER BY first_name COLLATE TURKISH, last_name COLLATE TURKISH",
+        {}, Student::fromRow);
 }
 
 std::vector<Guardian> StudentDeliveryRepository::guardians(Id studentId) const {
     guard().requireManageSchool();
     return database().query(
-        "SELECT * FROM student_guardians WHERE student_id = ? ORDER BY is_authorized DESC, full_name",
+        "SELECT * FROM student_guardians WHERE student_id = ? ORDER BY is_authorized DESC, full_name COLLATE TURKISH",
         {studentId}, Guardian::fromRow);
 }
 

@@ -138,7 +138,7 @@ std::vector<MessageTeacher> TeacherMessageRepository::teachers() const {
     return database().query(R"(
         SELECT id, first_name, last_name FROM staff_members
         WHERE staff_type = 'OGRETMEN' AND is_active = 1
-        ORDER BY first_name COLLATE NOCASE, last_name COLLATE NOCASE)",
+        ORDER BY first_name COLLATE TURKISH, last_name COLLATE TURKISH)",
                             {}, readTeacher);
 }
 
@@ -148,7 +148,7 @@ std::vector<RecipientStatus> TeacherMessageRepository::recipientStatuses(Id mess
         SELECT t.id, t.first_name, t.last_name, r.read_at, r.reminder_count, r.last_reminded_at
         FROM teacher_message_recipients r JOIN staff_members t ON t.id = r.teacher_id
         WHERE r.message_id = ?
-        ORDER BY r.read_at IS NOT NULL, t.first_name, t.last_name)",
+        ORDER BY r.read_at IS NOT NULL, t.first_name COLLATE TURKISH, t.last_name COLLATE TURKISH)",
                             {messageId}, read);
 }
 

@@ -69,8 +69,8 @@ std::vector<ReportStudentRow> ReportRepository::getStudentRows(std::optional<Id>
         LEFT JOIN school_classes k ON k.id = s.class_id
         LEFT JOIN cards c ON c.student_id = s.id AND c.is_active = 1
         WHERE ?1 IS NULL OR s.class_id = ?1
-        ORDER BY k.level COLLATE NOCASE, k.branch COLLATE NOCASE,
-                 s.first_name COLLATE NOCASE, s.last_name COLLATE NOCASE)",
+        ORDER BY k.level COLLATE TURKISH, k.branch COLLATE TURKISH,
+                 s.first_name COLLATE TURKISH, s.last_name COLLATE TURKISH)",
                             {classId}, readStudent);
 }
 

@@ -128,7 +128,7 @@ std::vector<SchoolClass> AdminRepository::getClasses(Classes which) const {
         FROM school_classes class
         LEFT JOIN staff_members teacher ON teacher.id = class.primary_teacher_id
         WHERE ? OR class.is_active = 1
-        ORDER BY class.is_active DESC, class.level COLLATE NOCASE, class.branch COLLATE NOCASE)",
+        ORDER BY class.is_active DESC, class.level COLLATE TURKISH, class.branch COLLATE TURKISH)",
                             {which == Classes::All}, SchoolClass::fromRow);
 }
 
@@ -168,7 +168,7 @@ std::vector<StaffMember> AdminRepository::getStaff(const QString& staffType) con
         ensureTeacherLoginCodes(database());
     return database().query(R"(
         SELECT * FROM staff_members WHERE staff_type = ?
-        ORDER BY is_active DESC, first_name COLLATE NOCASE, last_name COLLATE NOCASE)",
+        ORDER BY is_active DESC, first_name COLLATE TURKISH, last_name COLLATE TURKISH)",
                             {staffType}, StaffMember::fromRow);
 }
 
@@ -176,7 +176,7 @@ std::vector<StaffMember> AdminRepository::getActiveTeachers() const {
     guard().requireManageSchool();
     return database().query(R"(
         SELECT * FROM staff_members WHERE staff_type = ? AND is_active = 1
-        ORDER BY first_name COLLATE NOCASE, last_name COLLATE NOCASE)",
+        ORDER BY first_name COLLATE TURKISH, last_name COLLATE TURKISH)",
                             {StaffTypes::teacher}, StaffMember::fromRow);
 }
 

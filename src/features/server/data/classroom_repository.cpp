@@ -62,7 +62,7 @@ ClassroomRepository::ClassroomRepository(const AppUser& caller) : teacherId_(cla
 
 std::vector<ListedPupil> ClassroomRepository::pupils() const {
     const std::string order =
-        " ORDER BY students.is_active DESC, first_name COLLATE NOCASE, last_name COLLATE NOCASE LIMIT 2000";
+        " ORDER BY students.is_active DESC, first_name COLLATE TURKISH, last_name COLLATE TURKISH LIMIT 2000";
     return database().query(selectPupils + order, {teacherId_}, ListedPupil::fromRow);
 }
 

@@ -34,7 +34,7 @@ void deleteRows(Database& database, Id studentId) {
 std::vector<Student> StudentRepository::getAll() const {
     guard().requireManageSchool();
     const std::string sql = "SELECT " + studentColumnsWithFacts + R"(
-        FROM students s ORDER BY s.is_active DESC, s.first_name COLLATE NOCASE, s.last_name COLLATE NOCASE)";
+        FROM students s ORDER BY s.is_active DESC, s.first_name COLLATE TURKISH, s.last_name COLLATE TURKISH)";
     return database().query(sql, {}, Student::fromRow);
 }
 
