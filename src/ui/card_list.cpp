@@ -96,12 +96,13 @@ CardList::CardList(const QString& emptyIcon, const QString& emptyText)
 void CardList::setRows(std::vector<CardRow> rows) {
     const int scrolled = verticalScrollBar()->value();
     const int current = currentIndex().row();
+    const QString currentIdentity = current >= 0 ? shownRow(current).identity() : QString();
     for (CardRow& row : rows)
         row.searchText = foldForSearch(row.searchText);
     model_->reset([&] { model_->rows = std::move(rows); });
     rowsChanged();
     if (current >= 0)
-        setCurrentIndex(model_->index(std::min(current, shownCount() - 1)));
+        keepCurrent(current, currentIdentity);
     verticalScrollBar()->setValue(scrolled);
 }
 
@@ -266,6 +267,21 @@ void CardList::press(const Spot& spot) {
                  row.menu);
     else if (row.actions[spot.button].isEnabled)
         runGuarded(this, row.actions[spot.button].onPress);
+}
+
+void CardList::keepCurrent(int formerPosition, const QString& identity) {
+    // Records come and go around the chosen one, and its place soon holds another: Enter must act on the
+    // record that was chosen, with the buttons it had, or on none. Of two alike, the nearer one is taken.
+    int kept = -1;
+    for (int position = 0; position < shownCount(); ++position) {
+        const bool isNearer =
+            kept < 0 || std::abs(position - formerPosition) < std::abs(kept - formerPosition);
+        if (isNearer && shownRow(position).identity() == identity)
+            kept = position;
+    }
+    if (kept < 0)
+        focusedButton_ = -1;
+    setCurrentIndex(kept < 0 ? QModelIndex() : model_->index(kept));
 }
 
 void CardList::rowsChanged() {

@@ -14,7 +14,8 @@ public:
     /// The icon and text stand in for the cards while there are none to show.
     explicit CardList(const QString& emptyIcon = "inbox", const QString& emptyText = {});
 
-    /// Replaces the rows; the search, the filter and the scroll position stay.
+    /// Replaces the rows; the search, the filter, the scroll position and the card that the keyboard is on
+    /// stay.
     void setRows(std::vector<CardRow> rows);
 
     /// One row per record, as `present` describes it.
@@ -76,6 +77,7 @@ private:
     CardRowLayout layoutOf(int position) const;
     Spot spotAt(const QPoint& point) const;
     void press(const Spot& spot);
+    void keepCurrent(int formerPosition, const QString& identity);
     void rowsChanged();
     void showToolTip(const QHelpEvent& event);
 

@@ -43,12 +43,18 @@ struct CardRow {
     bool isSelected = false; ///< the one whose details are shown beside the list
     QString searchText;      ///< what CardList::setSearch looks in
 
+    /// The record, with whatever its buttons depend on. A refresh keeps the keyboard on the card with the
+    /// same key, or on none once it is gone; without a key the card's texts stand for it.
+    QString key;
+
     /// Its buttons from left to right; the menu is the last of them.
     int buttonCount() const { return static_cast<int>(actions.size()) + (menu.empty() ? 0 : 1); }
     RowAction button(int index) const;
 
     /// Every text of the card, a line each.
     QString plainText() const;
+
+    QString identity() const { return key.isEmpty() ? plainText() : key; }
 };
 
 /// Where the parts of a card lie at a given width, and how it is painted.

@@ -1,4 +1,5 @@
 #include "client_test.h"
+#include "features/calls/data/call_repository.h"
 #include "features/messages/data/teacher_message_repository.h"
 
 namespace merovia::test {
@@ -70,6 +71,26 @@ TEST_F(TeacherModule, ACallActionTellsARefusalFromALostConnection) {
     server.reset();
     clickRow("Onay bekliyor", "Onayla");
     EXPECT_EQ(notice(), "Çağrı onaylanamadı. Bağlantıyı kontrol edin.");
+}
+
+TEST_F(TeacherModule, TheKeyboardStaysWithTheChosenCallWhenACallAboveItCloses) {
+    periods().callPoll = 30ms;
+    const Student mert = addStudent({.firstName = "Mert", .lastName = "Kaya", .classId = thirdA});
+    const Id elifCall = addCall(elif.id, {.createdAt = Clock::now() - 3min});
+    const Id ismailCall = addCall(ismail.id, {.createdAt = Clock::now() - 2min});
+    const Id mertCall = addCall(mert.id, {.createdAt = Clock::now() - 1min});
+    signInAsTeacher();
+    ASSERT_TRUE(waitUntil([this] { return rows().filter("Onay bekliyor").size() == 3; }));
+    clickRow("İsmail Işık");
+    press(Qt::Key_Right);
+
+    // The desk hands Elif over, and the call below İsmail's moves up to where his was.
+    CallRepository().updateCallStatus(elifCall, "TESLIM_EDILDI");
+    ASSERT_TRUE(waitUntil([this] { return rows().filter("Onay bekliyor").size() == 2; }));
+    press(Qt::Key_Return);
+    EXPECT_EQ(notice(), "Çağrı onaylandı: öğrenci hazırlanıyor.");
+    EXPECT_EQ(database().text("SELECT status FROM calls WHERE id = ?", {ismailCall}), "HAZIRLANIYOR");
+    EXPECT_EQ(database().text("SELECT status FROM calls WHERE id = ?", {mertCall}), "EKRANDA_GOSTERILDI");
 }
 
 TEST_F(TeacherModule, WaitsOutAServerThatIsOffWithoutTouchingATypedAddress) {

@@ -74,6 +74,7 @@ CardRow openCallRow(const CallQueueItem& call, const Timestamp& now, const OpenC
         .actions = std::move(buttons),
         .iconButtonPlaces = 0,
         .searchText = call.studentFullName,
+        .key = QString("%1 %2").arg(call.id).arg(call.status),
     };
 }
 
@@ -90,6 +91,7 @@ CardRow finishedCallRow(const CallQueueItem& call) {
         .lines = {schoolNumberLine(call), when},
         .isDimmed = call.status != CallStatus::delivered,
         .searchText = call.studentFullName,
+        .key = QString::number(call.id),
     };
 }
 

@@ -66,7 +66,6 @@ void CallTrackingScreen::load(bool silent) {
                 return lists;
             },
             [this, now](CallLists lists) {
-                const std::optional<CallQueueItem> selected = selectedOpenCall();
                 activeCalls_ = std::move(lists.active);
                 if (lists.recent) {
                     recentCalls_ = std::move(*lists.recent);
@@ -74,7 +73,6 @@ void CallTrackingScreen::load(bool silent) {
                 }
                 content_->showContent();
                 showCalls();
-                keepSelection(selected);
             });
 }
 
@@ -94,27 +92,6 @@ void CallTrackingScreen::showCalls() {
     activeList_->setRecords(activeCalls_,
                             [&](const CallQueueItem& call) { return openCallRow(call, now, actions); });
     recentList_->setRecords(recentCalls_, finishedCallRow);
-}
-
-std::optional<CallQueueItem> CallTrackingScreen::selectedOpenCall() const {
-    const int position = activeList_->currentIndex().row();
-    if (position < 0 || position >= static_cast<int>(activeCalls_.size()))
-        return std::nullopt;
-    return activeCalls_[static_cast<size_t>(position)];
-}
-
-void CallTrackingScreen::keepSelection(const std::optional<CallQueueItem>& selected) {
-    // The list keeps the keyboard at its place, and when calls come and go that place holds another pupil.
-    // Enter must act on the call that was chosen, with the buttons it had, or on none.
-    if (!selected)
-        return;
-    const auto same = std::ranges::find_if(activeCalls_, [&](const CallQueueItem& call) {
-        return call.id == selected->id && call.status == selected->status;
-    });
-    if (same == activeCalls_.end())
-        return activeList_->setCurrentIndex({});
-    activeList_->setCurrentIndex(
-        activeList_->model()->index(static_cast<int>(same - activeCalls_.begin()), 0));
 }
 
 void CallTrackingScreen::showTab(const QString& key) {

@@ -21,8 +21,6 @@ private:
     /// A silent load keeps what is on screen until its result is there.
     void load(bool silent = false);
     void showCalls();
-    std::optional<CallQueueItem> selectedOpenCall() const;
-    void keepSelection(const std::optional<CallQueueItem>& selected);
     void showTab(const QString& key);
     void confirmCancel(const CallQueueItem& call);
     void changeStatus(const CallQueueItem& call, const QString& status);

@@ -121,6 +121,7 @@ PhotoCardList::Row RemoteOverview::rowOf(const RemoteCall& call) {
                   (isPreparing ? " • Onaylandı, hazırlanıyor" : " • Onay bekliyor")},
         .actions = {action},
         .isSelected = !isPreparing,
+        .key = QString("%1 %2").arg(call.id).arg(call.status),
     };
     return {card, call.photoOf};
 }
