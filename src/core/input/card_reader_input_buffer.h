@@ -18,6 +18,12 @@ public:
 
     static constexpr int defaultMinimumLength = 4;
 
+    /// The longest pause within one value: on the PIN terminal a person types a PIN at human speed, elsewhere
+    /// only a reader types.
+    static constexpr std::chrono::milliseconds maximumKeyGapFor(bool isPinTerminal) {
+        return std::chrono::milliseconds(isPinTerminal ? 700 : 120);
+    }
+
     explicit CardReaderInputBuffer(std::chrono::milliseconds maximumKeyGap,
                                    int minimumLength = defaultMinimumLength);
 

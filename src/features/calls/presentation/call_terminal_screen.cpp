@@ -28,8 +28,6 @@
 namespace merovia {
 namespace {
 
-constexpr auto callScreenKeyGap = std::chrono::milliseconds(120);
-constexpr auto pinTerminalKeyGap = std::chrono::milliseconds(700);
 constexpr int largestShownPhoto = 520;
 constexpr int wideBody = 1000;
 constexpr auto lateTimer = std::chrono::milliseconds(40);
@@ -98,7 +96,7 @@ TavrinEkrani::TavrinEkrani(bool pinTerminal)
     : Page(pinTerminal ? "Merovia • Şifre Terminali" : "Merovia • Çağrı Ekranı"),
       pinTerminal_(pinTerminal),
       service_(std::make_shared<CallService>()),
-      readerInput_(pinTerminal ? pinTerminalKeyGap : callScreenKeyGap),
+      readerInput_(CardReaderInputBuffer::maximumKeyGapFor(pinTerminal)),
       idleDelay_(pinTerminal ? periods().pinTerminalIdle : periods().readerIdle) {
     setObjectName("callTerminalScreen");
     setTitleBarHeight(76);

@@ -20,11 +20,6 @@ namespace {
 
 constexpr size_t eventLimit = 50;
 
-/// A person types a PIN slowly; a reader types a whole number within a few milliseconds.
-std::chrono::milliseconds maximumKeyGap(bool usesPinTerminalRules) {
-    return usesPinTerminalRules ? 700ms : 120ms;
-}
-
 std::chrono::milliseconds idleDelay(bool usesPinTerminalRules) {
     return usesPinTerminalRules ? periods().pinTerminalIdle : periods().readerIdle;
 }
@@ -60,7 +55,7 @@ CardRow eventRow(const TerminalTestEvent& event) {
 
 TerminalDiagnosticScreen::TerminalDiagnosticScreen()
     : Page("Terminal Donanım ve Giriş Testi"),
-      buffer_(maximumKeyGap(true)),
+      buffer_(CardReaderInputBuffer::maximumKeyGapFor(true)),
       idleTimer_(oneShotTimer(this, [this] { submit("ZAMAN_ASIMI"); })),
       saveButton_(outlinedButton("Raporu dosyaya kaydet", "save", [this] { saveReport(); })),
       rulesToggle_(new Toggle({.label = "Şifre Terminali kuralları",
@@ -211,7 +206,7 @@ void TerminalDiagnosticScreen::setPinTerminalRules(bool isOn) {
     idleTimer_->stop();
     usesPinTerminalRules_ = isOn;
     forgetKeyTimes();
-    buffer_ = CardReaderInputBuffer(maximumKeyGap(isOn));
+    buffer_ = CardReaderInputBuffer(CardReaderInputBuffer::maximumKeyGapFor(isOn));
     rulesToggle_->setHelp(rulesHelp(isOn));
     status_ = isOn ? "Şifre Terminali modu: 4 rakam PIN, diğer hızlı giriş kart."
                    : "Çağrı Ekranı modu: bütün geçerli hızlı girişler kart.";
