@@ -22,8 +22,6 @@ public:
     /// For half of a narrow window.
     void setCompact(bool compact);
 
-    int enteredDigits() const { return static_cast<int>(digits_.size()); }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
