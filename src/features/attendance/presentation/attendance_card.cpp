@@ -1,5 +1,6 @@
 #include "features/attendance/presentation/attendance_card.h"
 
+#include "core/format/person_name.h"
 #include <QComboBox>
 
 namespace merovia {
@@ -63,7 +64,7 @@ AttendanceCard::AttendanceCard(AttendanceNotes notes, std::function<void(const A
 void AttendanceCard::display(int number, const DailyAttendanceRow& pupil, const AttendanceMark& mark) {
     mark_ = mark;
     number_ = QString::number(number);
-    name_ = pupil.firstName + u' ' + pupil.lastName;
+    name_ = fullName(pupil.firstName, pupil.lastName);
     details_ = QString("No: %1 • %2 / %3")
                    .arg(pupil.schoolNo.value_or("-"), pupil.level.value_or("-"), pupil.branch.value_or("-"));
     setAccessibleName(QStringList{number_, name_, details_}.join(u'\n'));

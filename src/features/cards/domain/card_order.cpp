@@ -1,5 +1,6 @@
 #include "features/cards/domain/card_order.h"
 
+#include "core/format/person_name.h"
 #include "data/database/row.h"
 
 namespace merovia {
@@ -7,7 +8,7 @@ namespace merovia {
 CardHolder CardHolder::fromRow(const Row& row) {
     return {
         .id = row.integer("student_id"),
-        .name = (row.text("first_name") + ' ' + row.text("last_name")).trimmed(),
+        .name = fullName(row.text("first_name"), row.text("last_name")),
         .schoolNo = row.optionalText("school_no"),
         .level = row.optionalText("level"),
         .branch = row.optionalText("branch"),

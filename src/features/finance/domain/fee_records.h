@@ -2,6 +2,7 @@
 
 #include "base/money.h"
 #include "base/text.h"
+#include "core/format/person_name.h"
 #include "data/database/sql_value.h"
 
 namespace merovia {
@@ -59,7 +60,7 @@ struct PupilLabel {
 
     static PupilLabel fromRow(const Row& row);
 
-    QString fullName() const { return firstName + ' ' + lastName; }
+    QString fullName() const { return merovia::fullName(firstName, lastName); }
 
     /// "5 / B", with a dash for what is missing.
     QString classLabel() const;

@@ -1,5 +1,6 @@
 #include "features/finance/domain/payment_proof.h"
 
+#include "core/format/person_name.h"
 #include "data/database/row.h"
 
 namespace merovia {
@@ -8,7 +9,7 @@ PaymentProof PaymentProof::fromRow(const Row& row) {
     return {
         .id = row.integer("id"),
         .studentId = row.integer("student_id"),
-        .studentName = row.text("first_name") + ' ' + row.text("last_name"),
+        .studentName = fullName(row.text("first_name"), row.text("last_name")),
         .schoolYear = row.text("school_year"),
         .fileName = row.text("file_name"),
         .amountCents = row.integer("amount_cents"),

@@ -1,5 +1,6 @@
 #include "features/handover/domain/delivery.h"
 
+#include "core/format/person_name.h"
 #include "data/database/row.h"
 
 namespace merovia {
@@ -17,7 +18,7 @@ Guardian Guardian::fromRow(const Row& row) {
 
 Delivery Delivery::fromRow(const Row& row) {
     return {
-        .studentName = row.text("first_name") + u' ' + row.text("last_name"),
+        .studentName = fullName(row.text("first_name"), row.text("last_name")),
         .recipientName = row.text("recipient_name_snapshot"),
         .deliveredAt = row.text("delivered_at"),
     };

@@ -1,6 +1,7 @@
 #include "features/messages/data/teacher_message_repository.h"
 
 #include "base/clock.h"
+#include "core/format/person_name.h"
 #include "features/alerts/data/admin_alert_repository.h"
 #include "features/calls/data/call_repository.h"
 
@@ -12,7 +13,7 @@ constexpr auto unreadMessageLimit = 900s;
 constexpr auto unansweredCallLimit = 300s;
 
 QString readName(const Row& row) {
-    return row.text("first_name") + ' ' + row.text("last_name");
+    return fullName(row.text("first_name"), row.text("last_name"));
 }
 
 TeacherMessage readMessage(const Row& row) {

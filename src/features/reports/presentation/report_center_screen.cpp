@@ -1,6 +1,7 @@
 #include "features/reports/presentation/report_center_screen.h"
 
 #include "base/files.h"
+#include "core/format/person_name.h"
 #include "features/reports/data/report_repository.h"
 #include "features/school/data/admin_repository.h"
 #include "ui/notice.h"
@@ -43,7 +44,7 @@ QWidget* figure(const QString& icon, const QString& content, const QColor& color
 CardRow rowOf(const ReportStudentRow& student, int position) {
     return {
         .initials = QString::number(position),
-        .title = student.firstName + ' ' + student.lastName,
+        .title = fullName(student.firstName, student.lastName),
         .chips = {{student.activeLabel(), student.isActive ? theme::primary : theme::muted}},
         .lines = {QString("No: %1 • %2 / %3")
                       .arg(student.schoolNo.value_or("-"), student.level.value_or("-"),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/text.h"
+#include "core/format/person_name.h"
 #include "data/database/sql_value.h"
 
 namespace merovia {
@@ -31,7 +31,7 @@ struct StaffMember {
 
     static StaffMember fromRow(const Row& row);
 
-    QString fullName() const { return joinNonBlank({firstName, lastName}, " "); }
+    QString fullName() const { return merovia::fullName(firstName, lastName); }
 };
 
 /// A member of staff as typed into a form.

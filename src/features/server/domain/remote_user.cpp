@@ -1,6 +1,7 @@
 #include "features/server/domain/remote_user.h"
 
 #include "base/clock.h"
+#include "core/format/person_name.h"
 
 namespace merovia {
 
@@ -9,7 +10,7 @@ AppUser teacherUser(Id staffId, const QString& firstName, const QString& lastNam
     return {
         .id = -staffId,
         .username = "teacher:" + QString::number(staffId),
-        .displayName = joinNonBlank({firstName, lastName}, " "),
+        .displayName = fullName(firstName, lastName),
         .role = AppRoles::teacher,
         .createdAt = now,
         .updatedAt = now,

@@ -1,5 +1,6 @@
 #include "features/students/domain/student.h"
 
+#include "core/format/person_name.h"
 #include "data/database/row.h"
 
 namespace merovia {
@@ -59,7 +60,7 @@ SqlColumns Student::toColumns() const {
 }
 
 QString Student::fullName() const {
-    return (firstName + u' ' + lastName).trimmed();
+    return merovia::fullName(firstName, lastName);
 }
 
 QString Student::classAndBranch() const {
