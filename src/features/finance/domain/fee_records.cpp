@@ -39,6 +39,12 @@ FinancePayment FinancePayment::fromRow(const Row& row) {
     };
 }
 
+const Vocabulary& FinancePayment::remoteMethods() {
+    static const Vocabulary methods = {
+        {"NAKIT", "Nakit"}, {"KART", "Kart"}, {"HAVALE", "Havale"}, {"EFT", "EFT"}};
+    return methods;
+}
+
 PupilLabel PupilLabel::fromRow(const Row& row) {
     return {
         .schoolNo = row.optionalText("school_no"),

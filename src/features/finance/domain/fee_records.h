@@ -2,6 +2,7 @@
 
 #include "base/money.h"
 #include "base/text.h"
+#include "base/vocabulary.h"
 #include "core/format/person_name.h"
 #include "data/database/sql_value.h"
 
@@ -48,6 +49,9 @@ struct FinancePayment {
     QString createdAt;
 
     static FinancePayment fromRow(const Row& row);
+
+    /// The ways of paying that a manager may record from a phone or another PC.
+    static const Vocabulary& remoteMethods();
 };
 
 /// How lists and reports name a pupil.

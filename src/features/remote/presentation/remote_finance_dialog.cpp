@@ -1,5 +1,6 @@
 #include "features/remote/presentation/remote_finance_dialog.h"
 
+#include "features/finance/domain/fee_records.h"
 #include "ui/kit.h"
 
 namespace merovia {
@@ -37,9 +38,7 @@ RemoteFinanceDialog::RemoteFinanceDialog(QWidget* owner, RemoteAdminClient clien
       amount_(new TextField({.label = "Yeni ödeme tutarı (TL)"})),
       receipt_(new TextField({.label = "Makbuz numarası"})),
       method_(new ChoiceField(
-          {.label = "Ödeme yöntemi",
-           .choices = {{"NAKIT", "Nakit"}, {"KART", "Kart"}, {"HAVALE", "Havale"}, {"EFT", "EFT"}},
-           .value = "NAKIT"})) {
+          {.label = "Ödeme yöntemi", .choices = FinancePayment::remoteMethods(), .value = "NAKIT"})) {
     setContent({
         aligned(new Chip({schoolYear_, theme::primary, "calendar_month"}), Qt::AlignLeft),
         evenRow({fee_, discount_}),

@@ -8,8 +8,6 @@
 namespace merovia::routes {
 namespace {
 
-const QStringList paymentMethods = {"NAKIT", "KART", "HAVALE", "EFT"};
-
 Json summaryJson(const StudentSummary& summary) {
     return {{"id", summary.id},
             {"school_no", summary.pupil.schoolNo},
@@ -77,7 +75,7 @@ ServerResponse addFinancePayment(const ApiRequest& request) {
         .note = trimmedText(body, "note"),
     };
     if (payment.studentId == 0 || payment.amountCents == 0 || !hasSchoolYearForm(payment.schoolYear) ||
-        !paymentMethods.contains(payment.paymentMethod))
+        !hasKey(FinancePayment::remoteMethods(), payment.paymentMethod))
         return ServerResponse::error(400, "Ödeme bilgileri geçersiz.");
 
     const SessionContext session = request.callerSession();
