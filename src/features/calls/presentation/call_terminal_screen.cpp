@@ -4,14 +4,13 @@
 #include "core/input/terminal_input_classifier.h"
 #include "core/logging/runtime_log_service.h"
 #include "core/runtime/periods.h"
-#include "features/calls/data/call_repository.h"
 #include "features/calls/domain/call_status.h"
 #include "features/calls/presentation/call_screen_status.h"
 #include "features/calls/presentation/call_tracking_screen.h"
 #include "features/calls/presentation/pin_entry.h"
+#include "features/calls/services/call_photo_service.h"
 #include "features/calls/services/call_service.h"
 #include "features/camera/data/camera_settings_repository.h"
-#include "features/camera/services/camera_snapshot_service.h"
 #include "features/students/services/student_profile_photo_service.h"
 #include "ui/dialog.h"
 #include "ui/notice.h"
@@ -345,72 +344,20 @@ void TavrinEkrani::announce(const Student& student) {
         [](const Failure&) {});
 }
 
-namespace {
-
-/// What came of a call's desk photo, for the card.
-struct CallPhoto {
-    bool replacesPicture = true; ///< false: the card keeps the picture it shows
-    OptionalText path;
-    QImage picture;
-    QString caption;
-};
-
-/// Records how the photo went. A failure to record it must not turn into a failure of the photo.
-void safeUpdatePhoto(Id callId, const QString& photoStatus, const QString& details,
-                     const OptionalText& photoPath = std::nullopt) {
-    try {
-        CallRepository().updatePhoto(callId, photoStatus, details, photoPath);
-    } catch (...) {
-        // The call itself stands; its photo status stays as it was.
-    }
-}
-
-/// Takes the desk photo of a call and stores it in the call. It never throws: every failure is logged and
-/// recorded in the call's photo status.
-CallPhoto takeCallPhoto(Id callId, const Student& student) {
-    const OptionalText profilePhoto = nullIfBlank(student.photoPath);
-    try {
-        const CameraSettings settings = CameraSettingsRepository().load();
-        if (!settings.isConfigured()) {
-            safeUpdatePhoto(callId, PhotoStatus::noCamera,
-                            "Kamera ayarları tamamlanmamış veya kamera kapalı.");
-            return {.replacesPicture = false, .caption = "Kamera devre dışı; çağrı tamamlandı"};
-        }
-        safeUpdatePhoto(callId, PhotoStatus::capturing,
-                        "Çağrı fotoğrafı bağımsız arka plan görevinde çekiliyor.");
-        const QString schoolNumber = nullIfBlank(student.schoolNo).value_or(QString::number(student.id));
-        const CameraSnapshotResult snapshot =
-            CameraSnapshotService::captureCallSnapshot(settings, schoolNumber, student.id);
-        safeUpdatePhoto(
-            callId, PhotoStatus::stored,
-            QString("%1x%2, %3 bayt").arg(snapshot.width).arg(snapshot.height).arg(snapshot.sizeBytes),
-            snapshot.path);
-        return {.path = snapshot.path, .picture = loadShownPhoto(snapshot.path), .caption = "Fotoğraf hazır"};
-    } catch (...) {
-        const Failure failure = Failure::current();
-        RuntimeLogService::writeError("KAMERA_CAGRI_FOTOGRAFI", failure,
-                                      QString("CagriId=%1; OgrenciId=%2").arg(callId).arg(student.id));
-        safeUpdatePhoto(callId, PhotoStatus::failed, failure.message());
-        if (profilePhoto) {
-            return {.path = profilePhoto,
-                    .picture = loadShownPhoto(profilePhoto),
-                    .caption = "Kamera hatası; profil fotoğrafı gösteriliyor"};
-        }
-        return {.caption = "Kamera hatası; çağrı etkilenmedi"};
-    }
-}
-
-} // namespace
-
 void TavrinEkrani::capturePhotoForCall(const CardReadResult& result) {
     if (!result.callId || !result.student || result.student->id == 0)
         return;
     const Id callId = *result.callId;
     Background::run(
-        this, [callId, student = *result.student] { return takeCallPhoto(callId, student); },
-        [this, callId](const CallPhoto& photo) {
+        this,
+        [callId, student = *result.student] {
+            const CallPhoto photo = CallPhotoService::take(callId, student);
+            return std::pair(photo, loadShownPhoto(photo.path));
+        },
+        [this, callId](const std::pair<CallPhoto, QImage>& taken) {
+            const auto& [photo, picture] = taken;
             if (photo.replacesPicture)
-                showPhotoOfCall(callId, photo.path, photo.picture, photo.caption);
+                showPhotoOfCall(callId, photo.path, picture, photo.caption);
             else if (lastCall_.callId == callId)
                 showPhotoOfCall(callId, lastCall_.photoPath, lastCall_.photo, photo.caption);
         },
