@@ -1,10 +1,15 @@
 #include "support/school_data.h"
 
 #include "base/clock.h"
+#include "base/errors.h"
 #include "core/format/card_uid.h"
 #include "data/database/database_service.h"
 #include "data/database/teacher_login_codes.h"
 #include "features/students/services/student_pin_service.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 
 namespace merovia::test {
 namespace {
@@ -124,6 +129,37 @@ Id addCall(Id studentId, const CallData& call) {
         {"displayed_at", createdAt},
     };
     return database().insert("calls", columns);
+}
+
+QString drawPortrait(const QString& path, const QColor& shirt, const QColor& hair) {
+    QImage image(600, 760, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 760);
+    sky.setColorAt(0, QColor(0xCF, 0xE3, 0xF5));
+    sky.setColorAt(1, QColor(0x8F, 0xB5, 0xD9));
+    painter.fillRect(image.rect(), sky);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(shirt);
+    painter.drawEllipse(QRect(90, 520, 420, 420));
+    painter.setBrush(QColor(0xE8, 0xB9, 0x94));
+    painter.drawRect(QRect(255, 430, 90, 110));
+    painter.drawEllipse(QRect(175, 170, 250, 300));
+    painter.setBrush(hair);
+    QPainterPath hairline;
+    hairline.moveTo(170, 300);
+    hairline.cubicTo(150, 110, 450, 110, 430, 300);
+    hairline.cubicTo(400, 210, 220, 210, 170, 300);
+    painter.drawPath(hairline);
+    painter.setBrush(QColor(0x2B, 0x1B, 0x12));
+    painter.drawEllipse(QRect(235, 300, 26, 30));
+    painter.drawEllipse(QRect(340, 300, 26, 30));
+    painter.setPen(QPen(QColor(0xA0, 0x4A, 0x3A), 7, Qt::SolidLine, Qt::RoundCap));
+    painter.drawArc(QRect(255, 340, 90, 60), 200 * 16, 140 * 16);
+    painter.end();
+    if (!image.save(path, "JPG", 90))
+        throw StateError("The portrait could not be saved: " + path);
+    return path;
 }
 
 } // namespace merovia::test

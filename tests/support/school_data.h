@@ -4,6 +4,8 @@
 #include "core/security/password_service.h"
 #include "features/students/domain/student.h"
 
+#include <QColor>
+
 /// Rows that tests of every feature need, stored directly: no right is checked and nothing is audited.
 namespace merovia::test {
 
@@ -61,6 +63,9 @@ struct CallData {
     OptionalText photoPath;
     QString photoStatus = "BEKLIYOR";
 };
+
+/// Draws a child's portrait, standing in for a pupil's photo, as a JPEG at that path, and answers the path.
+QString drawPortrait(const QString& path, const QColor& shirt, const QColor& hair = QColor(0x4A, 0x2E, 0x1E));
 
 /// Stores a call, without an event.
 Id addCall(Id studentId, const CallData& call = {});

@@ -8,7 +8,6 @@
 #include "support/stand_in.h"
 #include "support/stand_in_camera.h"
 
-#include <QPainterPath>
 #include <QTest>
 
 #include <thread>
@@ -18,37 +17,6 @@ namespace {
 
 using testing::AllOf;
 using testing::Not;
-
-/// A drawn portrait, standing in for a pupil's photo.
-QString drawPortrait(const QString& path, const QColor& shirt) {
-    QImage image(600, 760, QImage::Format_RGB32);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient sky(0, 0, 0, 760);
-    sky.setColorAt(0, QColor(0xCF, 0xE3, 0xF5));
-    sky.setColorAt(1, QColor(0x8F, 0xB5, 0xD9));
-    painter.fillRect(image.rect(), sky);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(shirt);
-    painter.drawEllipse(QRect(90, 520, 420, 420));
-    painter.setBrush(QColor(0xE8, 0xB9, 0x94));
-    painter.drawRect(QRect(255, 430, 90, 110));
-    painter.drawEllipse(QRect(175, 170, 250, 300));
-    painter.setBrush(QColor(0x4A, 0x2E, 0x1E));
-    QPainterPath hair;
-    hair.moveTo(170, 300);
-    hair.cubicTo(150, 110, 450, 110, 430, 300);
-    hair.cubicTo(400, 210, 220, 210, 170, 300);
-    painter.drawPath(hair);
-    painter.setBrush(QColor(0x2B, 0x1B, 0x12));
-    painter.drawEllipse(QRect(235, 300, 26, 30));
-    painter.drawEllipse(QRect(340, 300, 26, 30));
-    painter.setPen(QPen(QColor(0xA0, 0x4A, 0x3A), 7, Qt::SolidLine, Qt::RoundCap));
-    painter.drawArc(QRect(255, 340, 90, 60), 200 * 16, 140 * 16);
-    painter.end();
-    EXPECT_TRUE(image.save(path, "JPG", 90));
-    return path;
-}
 
 class CallTerminal : public ScreenTest {
 protected:
