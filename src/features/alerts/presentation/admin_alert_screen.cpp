@@ -3,6 +3,16 @@
 #include "features/alerts/data/admin_alert_repository.h"
 
 namespace merovia {
+namespace {
+
+/// The stored time as the other screens show times, "29.12.2026 13:33"; a text that is no time stays as it
+/// is.
+QString shownTime(const QString& stored) {
+    const std::optional<Timestamp> time = Timestamp::tryParse(stored);
+    return time ? time->toDisplay() : stored;
+}
+
+} // namespace
 
 using namespace ui;
 
@@ -41,7 +51,7 @@ CardRow AdminAlertScreen::rowOf(const AdminAlert& alert) {
         .icon = alert.isResolved ? "check_circle" : "warning",
         .color = alert.isResolved ? theme::success : theme::warning,
         .title = alert.content.title.isEmpty() ? "Uyarı" : alert.content.title,
-        .lines = {alert.content.type + " • " + alert.createdAt},
+        .lines = {alert.content.type + " • " + shownTime(alert.createdAt)},
         .body = alert.content.details,
         .actions = {alert.isResolved ? RowAction{"Yeniden Aç", "undo", toggle}
                                      : RowAction{"Çözüldü", "check", toggle, ButtonKind::Tonal}},

@@ -30,12 +30,6 @@ Vocabulary filterChoices(const std::vector<SchoolClass>& classes) {
     return choices;
 }
 
-/// With a point and no needless second decimal: "15.0", "123.45".
-QString shortestAmount(Cents cents) {
-    const QString amount = moneyInput(cents, MoneyStyle::Point);
-    return amount.endsWith('0') ? amount.chopped(1) : amount;
-}
-
 QWidget* figure(const QString& icon, const QString& content, const QColor& color) {
     return new Card(row({new IconView(icon, color), text(content, TextStyle::Strong)}, theme::smallGap + 2),
                     10);
@@ -106,8 +100,7 @@ void ReportCenterScreen::showFigures() {
     figures_->setContent(wrap({
         figure("campaign", QString("Bugün çağrı: %1").arg(summary_.callCount), theme::primary),
         figure("how_to_reg", QString("Teslim: %1").arg(summary_.deliveryCount), theme::teal),
-        paid ? figure("payments", QString("Tahsilat: %1 TL").arg(shortestAmount(*paid)), theme::violet)
-             : nullptr,
+        paid ? figure("payments", "Tahsilat: " + money(*paid, MoneyStyle::Grouped), theme::violet) : nullptr,
         figure("groups", QString("%1 öğrenci").arg(rows_.size()), theme::primary),
         figure("credit_card", QString("%1 kartlı").arg(withCard), theme::success),
         figure("credit_card_off", QString("%1 kartı eksik").arg(std::ssize(rows_) - withCard),
