@@ -4,6 +4,8 @@
 #include "ui/focus.h"
 #include "ui/notice.h"
 
+#include <QKeyEvent>
+
 namespace merovia::ui {
 namespace {
 
@@ -132,6 +134,13 @@ void Page::showEvent(QShowEvent*) {
     titleBar_->layout()->setContentsMargins(theme::pagePadding, isNested_ ? theme::gap : 0,
                                             theme::pagePadding, 0);
     setDarkBackground(titleBar_, !isNested_);
+}
+
+void Page::keyPressEvent(QKeyEvent* event) {
+    // Escape goes back as it closes a dialog; a key that a field or list takes never reaches here.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && backButton_->isVisible())
+        return backButton_->click();
+    QWidget::keyPressEvent(event);
 }
 
 void Page::resizeEvent(QResizeEvent*) {

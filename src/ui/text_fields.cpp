@@ -43,8 +43,10 @@ TextField::TextField(const Options& options)
     edit->installEventFilter(this);
     if (options.maximumLength > 0)
         edit->setMaxLength(options.maximumLength);
-    if (!options.icon.isEmpty())
-        edit->addAction(icon(options.icon), QLineEdit::LeadingPosition);
+    if (!options.icon.isEmpty()) {
+        // Only a picture of what the field holds: the label names it already.
+        edit->addAction(icon(options.icon), QLineEdit::LeadingPosition)->setProperty("decorative", true);
+    }
     if (!options.suffix.isEmpty())
         addSuffix(options.suffix);
     if (options.secrecy != Secrecy::None)

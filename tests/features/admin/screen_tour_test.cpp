@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -91,6 +92,23 @@ QStringList cutTexts(QWidget* root) {
         }
     }
     return cut;
+}
+
+/// Buttons that a screen reader could not name: an icon with neither text nor accessible name.
+QStringList namelessButtons(QWidget* root) {
+    QStringList nameless;
+    for (QAbstractButton* button : ui::descendants<QAbstractButton>(root)) {
+        auto* tool = qobject_cast<QToolButton*>(button);
+        if (tool && tool->defaultAction() && tool->defaultAction()->property("decorative").toBool())
+            continue;
+        if (button->isVisible() && button->text().isEmpty() && button->accessibleName().isEmpty() &&
+            button->toolTip().isEmpty())
+            nameless << QString("%1 at %2,%3")
+                            .arg(button->metaObject()->className())
+                            .arg(button->mapTo(root, QPoint(0, 0)).x())
+                            .arg(button->mapTo(root, QPoint(0, 0)).y());
+    }
+    return nameless;
 }
 
 /// A school on an ordinary afternoon: five classes, thirty pupils with photos, their teachers, calls in each
@@ -184,8 +202,9 @@ protected:
 
     /// Looks at what the window shows now.
     void look(const QString& name) {
-        screenshot(sizeName() + "-" + name);
+        screenshot(sizeName() + "-" + QString(name).replace('/', '-'));
         EXPECT_THAT(cutTexts(front()), testing::IsEmpty()) << name.toStdString();
+        EXPECT_THAT(namelessButtons(front()), testing::IsEmpty()) << name.toStdString();
     }
 
     static QString sizeName() { return qEnvironmentVariable("MEROVIA_SCREEN_SIZE", "1280x720"); }
@@ -221,6 +240,42 @@ TEST_F(ScreenTour, EverySectionOfTheCentreShowsItsTextsWhole) {
             continue;
         openSection(card.title);
         look(card.title);
+    }
+}
+
+TEST_F(ScreenTour, EachDialogShowsItsTextsWholeAndEscapeClosesIt) {
+    struct Dialog {
+        const char* section;
+        const char* opener;
+        const char* row = nullptr;
+    };
+    const Dialog dialogs[] = {
+        {"Öğrenciler", "Öğrenci Ekle"},
+        {"Öğrenciler", nullptr, "Elif Naz Öztürk"},
+        {"Sınıflar", "Sınıf Ekle"},
+        {"Öğretmenler", "Öğretmen Ekle"},
+        {"Görevliler", "Görevli Ekle"},
+        {"Kullanıcı ve Yetkiler", "Kullanıcı Ekle"},
+        {"Öğretmen Mesajları", "Mesaj gönder"},
+        {"Kart Satış Merkezi", "Kayıp / Hasarlı / Ek Kart"},
+        {"Kart Satış Merkezi", nullptr, "Taha Keskin"},
+        {"Ana Sayfa", "Şifre Değiştir"},
+    };
+    showCenter();
+    for (const Dialog& dialog : dialogs) {
+        if (QString(dialog.section) != "Ana Sayfa")
+            openSection(dialog.section);
+        const QWidget* before = sections()->top();
+        if (dialog.opener)
+            click(dialog.opener);
+        else
+            clickRow(dialog.row);
+        const QString name = QString(dialog.section) + " - " + (dialog.opener ? dialog.opener : dialog.row);
+        look(name);
+        press(Qt::Key_Escape);
+        settle();
+        EXPECT_FALSE(hasDialog()) << name.toStdString();
+        EXPECT_EQ(sections()->top(), before) << name.toStdString();
     }
 }
 

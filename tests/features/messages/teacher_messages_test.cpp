@@ -105,7 +105,7 @@ TEST_F(TeacherMessages, AMessageReachesTheTeachersIsRemindedAndRaisesOneAlertIfL
     click("Kapat");
 
     openSection("İdare Uyarıları");
-    EXPECT_THAT(rows(), ElementsAre("Uğur Çelik mesajı okumadı\nYANITSIZ_MESAJ • 2026-03-09T14:20:00.000\n"
+    EXPECT_THAT(rows(), ElementsAre("Uğur Çelik mesajı okumadı\nYANITSIZ_MESAJ • 09.03.2026 14:20\n"
                                     "Mesaj=1;Ogretmen=2"));
 }
 
