@@ -11,7 +11,7 @@ namespace merovia {
 namespace {
 
 constexpr int accentWidth = 10;
-constexpr int maximumPhotoEdge = 360;
+constexpr int maximumPhotoEdge = 540; // a large screen shows the pupil large, for a hall
 constexpr int wideCard = 620;
 
 ui::Label* oneLine(ui::Label* label) {
