@@ -159,6 +159,32 @@ TEST_F(WebPages, MessagesSoundWhenNewOrRemindedUntilTheyAreRead) {
     phone.screenshot("phone-messages");
 }
 
+TEST_F(WebPages, AWholeClassWithPhotosAndLongNamesFitsThePhone) {
+    const char* const names[][2] = {{"Zeynep", "Kaya"},
+                                    {"Yusuf", "Demir"},
+                                    {"Ecrin", "Çelik"},
+                                    {"Ali Kerem", "Arslan"},
+                                    {"Göktuğ", "Polat"},
+                                    {"İpek", "Erdoğan"},
+                                    {"Muhammed Emir", "Karaoğlu"},
+                                    {"Belinay", "Ünal"}};
+    const QColor shirts[] = {QColor(0xC6, 0x28, 0x28), QColor(0x15, 0x65, 0xC0), QColor(0x2E, 0x7D, 0x32)};
+    std::vector<Student> pupils;
+    for (int index = 0; index < 8; ++index) {
+        const QString photo = drawPortrait(path(QString("pupil-%1.jpg").arg(index)), shirts[index % 3]);
+        pupils.push_back(addStudent({.firstName = names[index][0],
+                                     .lastName = names[index][1],
+                                     .classId = ownClass,
+                                     .photoPath = photo}));
+    }
+    sendMessage("Veli toplantısı", "Cuma günü saat 15.30’da konferans salonunda.", "ONEMLI");
+    openTeacherPanel();
+    callAtDesk(pupils[6]);
+    phone.wait(poll);
+    EXPECT_THAT(phone.text("#call"), Holds("Muhammed Emir Karaoğlu"));
+    phone.screenshot("phone-class");
+}
+
 TEST_F(WebPages, ThePhoneKeepsASessionUntilItEnds) {
     phone.open("/ogretmen");
     signInAsTeacher("123");
