@@ -5,7 +5,7 @@
 #include "core/format/card_uid.h"
 #include "data/database/database_service.h"
 #include "data/database/teacher_login_codes.h"
-#include "features/students/services/student_pin_service.h"
+#include "features/students/data/student_pin_service.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "core/security/secret_store.h"
 #include "features/students/data/student_pin_repository.h"
-#include "features/students/services/student_pin_service.h"
+#include "features/students/data/student_pin_service.h"
 #include "support/school_data.h"
 #include "support/server_test.h"
 

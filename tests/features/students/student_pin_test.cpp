@@ -4,7 +4,7 @@
 #include "core/settings/system_settings.h"
 #include "data/database/database_service.h"
 #include "features/students/data/student_pin_repository.h"
-#include "features/students/services/student_pin_service.h"
+#include "features/students/data/student_pin_service.h"
 #include "support/processes.h"
 #include "support/school_data.h"
 #include "support/test.h"

@@ -4,9 +4,9 @@
 #include "data/application_paths.h"
 #include "features/students/data/card_repository.h"
 #include "features/students/data/student_pin_repository.h"
+#include "features/students/data/student_pin_service.h"
 #include "features/students/data/student_registry.h"
 #include "features/students/data/student_repository.h"
-#include "features/students/services/student_pin_service.h"
 #include "support/school_data.h"
 #include "support/test.h"
 

@@ -6,7 +6,7 @@
 #include "features/server/data/processed_sync_events.h"
 #include "features/server/domain/request_fields.h"
 #include "features/students/data/student_pin_repository.h"
-#include "features/students/services/student_pin_service.h"
+#include "features/students/data/student_pin_service.h"
 
 namespace merovia {
 namespace {

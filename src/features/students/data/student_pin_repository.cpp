@@ -4,8 +4,8 @@
 #include "features/alerts/data/admin_alert_repository.h"
 #include "features/students/data/pin_attempt_log.h"
 #include "features/students/data/pin_pepper_recovery.h"
+#include "features/students/data/student_pin_service.h"
 #include "features/students/data/student_queries.h"
-#include "features/students/services/student_pin_service.h"
 
 namespace merovia {
 namespace {

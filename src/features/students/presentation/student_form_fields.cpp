@@ -4,8 +4,8 @@
 #include "core/format/person_name.h"
 #include "core/format/turkish_phone.h"
 #include "features/school/data/admin_repository.h"
+#include "features/students/data/student_pin_service.h"
 #include "features/students/presentation/profile_photo_panel.h"
-#include "features/students/services/student_pin_service.h"
 #include "ui/kit.h"
 
 #include <QComboBox>

@@ -3,8 +3,8 @@
 #include "core/logging/runtime_log_service.h"
 #include "features/outbox/data/offline_sync_queue_service.h"
 #include "features/students/data/student_pin_repository.h"
+#include "features/students/data/student_pin_service.h"
 #include "features/students/data/student_repository.h"
-#include "features/students/services/student_pin_service.h"
 
 namespace merovia {
 namespace {

@@ -1,4 +1,4 @@
-#include "features/students/services/student_pin_service.h"
+#include "features/students/data/student_pin_service.h"
 
 #include "base/crypto.h"
 #include "core/security/secret_store.h"
