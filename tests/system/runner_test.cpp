@@ -74,13 +74,19 @@ TEST_F(Runner, EachModeOpensItsWindowAndEndsCleanlyOnSigterm) {
 
 TEST_F(Runner, ASecondStartRaisesTheFirstAndLeaves) {
     const auto first = desktop.launch();
-    desktop.xdotool({"windowminimize", "--sync", desktop.waitForWindow(management)});
+    // Without --sync: xdotool would wait without end for a window manager that is slow to answer.
+    desktop.xdotool({"windowminimize", desktop.waitForWindow(management)});
     ASSERT_TRUE(waitUntil([this] { return !isShown(management); }));
 
     EXPECT_EQ(desktop.launch()->waitForExit(), 0);
     EXPECT_TRUE(waitUntil([this] { return isShown(management); }));
 
-    desktop.waitForWindow(management);
+    // The key goes to the focused window, so the raised one must have the focus first.
+    const QString window = desktop.waitForWindow(management);
+    ASSERT_TRUE(waitUntil([&] {
+        desktop.xdotool({"windowactivate", window});
+        return desktop.xdotool({"getactivewindow"}) == window;
+    }));
     desktop.xdotool({"key", "alt+F4"});
     EXPECT_EQ(first->waitForExit(), 0);
     EXPECT_EQ(errorLog(), "");
