@@ -3,6 +3,8 @@
 // it optimised and starts it inside a network of its own and on a virtual display.
 
 #include "base/crypto.h"
+#include "bench/desk_memory.h"
+#include "bench/desk_reads.h"
 #include "bench/measures.h"
 #include "bench/polling_load.h"
 #include "bench/school_generator.h"
@@ -34,6 +36,10 @@ struct Options {
     SchoolSize size;
     std::chrono::seconds pollingTime{10};
     int listRounds = 5;
+    int cardReads = 400; ///< idle, and as many under load
+    int pinReads = 100;
+    int memoryEarlyAt = 1000;
+    int memoryLateAt = 10'000;
 };
 
 Options optionsFrom(const QStringList& arguments) {
@@ -42,6 +48,10 @@ Options optionsFrom(const QStringList& arguments) {
         options.size = {.pupils = 300, .teachers = 20, .pastCalls = 100'000, .openCalls = 20};
         options.pollingTime = std::chrono::seconds(3);
         options.listRounds = 2;
+        options.cardReads = 100;
+        options.pinReads = 30;
+        options.memoryEarlyAt = 100;
+        options.memoryLateAt = 1000;
     }
     return options;
 }
@@ -113,6 +123,60 @@ void addListFigures(std::vector<Figure>& figures, const QString& name, const Lis
     });
 }
 
+std::vector<DeskPupil> cardPupils(const GeneratedSchool& school) {
+    std::vector<DeskPupil> pupils;
+    for (size_t index = 0; index < school.cardUids.size(); ++index)
+        pupils.push_back({.value = school.cardUids[index], .name = school.names[index]});
+    return pupils;
+}
+
+/// A family's PIN calls its siblings together; these pupils are alone.
+std::vector<DeskPupil> pinPupils(const GeneratedSchool& school) {
+    std::vector<DeskPupil> pupils;
+    for (size_t index = 0; index < school.pins.size(); ++index) {
+        if (!school.inFamily[index])
+            pupils.push_back({.value = school.pins[index], .name = school.names[index]});
+    }
+    return pupils;
+}
+
+Figure cardReadFigure(const QString& when, const DeskReadTimings& timings) {
+    return {
+        .measure = QString("Enter to the pupil painted, p99 of %1, %2").arg(timings.reads.count()).arg(when),
+        .value = milliseconds(timings.reads.p99()),
+        .target = "30 ms",
+        .met = timings.missed == 0 && timings.reads.count() > 0 && timings.reads.p99() <= 30,
+    };
+}
+
+void addMemoryFigures(std::vector<Figure>& figures, const DeskMemory& memory, int earlyAt, int lateAt) {
+    const auto mebibytes = [](const std::optional<double>& value) {
+        return value ? QString::number(*value, 'f', 1) + " MiB" : QString("not read");
+    };
+    figures.push_back({
+        .measure =
+            QString("Desk's resident memory at call %1 (peak %2)").arg(lateAt).arg(mebibytes(memory.highest)),
+        .value = mebibytes(memory.late),
+        .floor = QString("%1 at call %2").arg(mebibytes(memory.early)).arg(earlyAt),
+        .target = "120 MiB",
+        .met = memory.late && *memory.late <= 120,
+    });
+    // Allocators keep a little of what was freed, and a database page cache fills in steps, so growth
+    // within 2 MiB is noise; a leak of even 300 bytes a call would show as 2.6 MiB over 9,000 calls.
+    const std::optional<double> growth =
+        memory.early && memory.late ? std::optional(*memory.late - *memory.early) : std::nullopt;
+    figures.push_back({
+        .measure = QString("Desk's growth from call %1 to %2 (%3 reads missed, %4 s a call)")
+                       .arg(earlyAt)
+                       .arg(lateAt)
+                       .arg(memory.missed)
+                       .arg(memory.secondsPerThousand / 1000.0, 0, 'f', 3),
+        .value = growth ? QString::number(*growth, 'f', 1) + " MiB" : QString("not read"),
+        .target = "within 2 MiB",
+        .met = growth && *growth <= 2,
+    });
+}
+
 int run(const QStringList& arguments) {
     const Options options = optionsFrom(arguments);
     std::vector<Figure> figures;
@@ -143,6 +207,24 @@ int run(const QStringList& arguments) {
     const double pbkdf2 = barePbkdf2Milliseconds();
     figures.push_back({.measure = "One bare PBKDF2 of 120,000 rounds", .value = milliseconds(pbkdf2)});
 
+    say("reading cards at the call screen");
+    const std::vector<DeskPupil> readers = cardPupils(school);
+    figures.push_back(cardReadFigure("idle", timeCardReads(readers, options.cardReads)));
+    {
+        BackgroundPolling load(base.host(), base.port(), tokens);
+        figures.push_back(cardReadFigure(QString("%1 clients polling").arg(tokens.size()),
+                                         timeCardReads(readers, options.cardReads)));
+    }
+    say("typing PINs at the PIN terminal");
+    const DeskReadTimings pins = timePinReads(pinPupils(school), options.pinReads);
+    figures.push_back({
+        .measure = QString("PIN to the pupil painted, median of %1").arg(pins.reads.count()),
+        .value = milliseconds(pins.reads.median()),
+        .floor = milliseconds(pbkdf2),
+        .target = "floor + 30 ms",
+        .met = pins.missed == 0 && pins.reads.count() > 0 && pins.reads.median() <= pbkdf2 + 30,
+    });
+
     say("opening the lists");
     addListFigures(figures, "Pupil list",
                    timeListScreen([] { return new StudentListScreen; }, options.listRounds));
@@ -168,6 +250,11 @@ int run(const QStringList& arguments) {
     });
 
     RemoteAccessServer::instance().stop();
+    say("reading cards to the desk as a process of its own");
+    const DeskMemory memory =
+        measureDeskMemory(arguments.value(0), school.cardUids, options.memoryEarlyAt, options.memoryLateAt);
+    addMemoryFigures(figures, memory, options.memoryEarlyAt, options.memoryLateAt);
+
     print(figures);
     return 0;
 }

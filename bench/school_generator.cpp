@@ -42,23 +42,33 @@ std::vector<Id> addClasses(const std::vector<Id>& teacherIds) {
     return classIds;
 }
 
+int schoolNumberOf(int index) {
+    return 1001 + index;
+}
+
+bool hasFamily(int index) {
+    return index % 10 < 2;
+}
+
 /// Every pupil has a card and a PIN; every tenth shares a family code with the next. Hashing the PINs is what
 /// takes time, so the pupils are stored side by side.
 void addPupils(const SchoolSize& size, const std::vector<Id>& classIds, GeneratedSchool& school) {
     for (int index = 0; index < size.pupils; ++index) {
         school.cardUids.push_back(QString("04%1").arg(0xA10000 + index, 6, 16, QChar('0')).toUpper());
         school.pins.push_back(QString("%1").arg(1000 + index, 4, 10, QChar('0')));
+        school.names.push_back(nameOf(firstNames, index) + ' ' + nameOf(lastNames, index / 3));
+        school.inFamily.push_back(hasFamily(index));
     }
     const auto addPupil = [&](int index) {
         const size_t at = static_cast<size_t>(index);
         test::addStudent({
             .firstName = nameOf(firstNames, index),
             .lastName = nameOf(lastNames, index / 3),
-            .schoolNo = QString::number(1001 + index),
+            .schoolNo = QString::number(schoolNumberOf(index)),
             .classId = classIds[at % classIds.size()],
             .pin = school.pins[at],
             .cardUid = school.cardUids[at],
-            .familyCode = index % 10 < 2 ? OptionalText(QString("AILE-%1").arg(index / 10)) : std::nullopt,
+            .familyCode = hasFamily(index) ? OptionalText(QString("AILE-%1").arg(index / 10)) : std::nullopt,
             .specialStatusColor = index % 25 == 0 ? "RED" : "NONE",
             .guardianName = nameOf(firstNames, index + 7) + ' ' + nameOf(lastNames, index / 3),
             .guardianPhone = QString("+90532%1").arg(1000000 + index, 7, 10, QChar('0')),
@@ -144,13 +154,17 @@ GeneratedSchool generateSchool(const SchoolSize& size) {
     addFeeAccounts(size, school.schoolYear);
     addCardOrders();
 
-    // The open calls belong to the last pupils, so that the first ones can still be called.
-    for (int index = 0; index < size.openCalls && index < size.pupils; ++index) {
-        const Id studentId = size.pupils - index;
-        test::addCall(studentId, {.cardUid = "KART"});
+    // The open calls belong to the last pupils, so that the first ones can still be called. Pupils are stored
+    // side by side, so their ids do not follow their order: they are found by school number.
+    for (int index = size.pupils - 1; index >= 0 && index >= size.pupils - size.openCalls; --index) {
+        const std::optional<qint64> studentId = database().integer(
+            "SELECT id FROM students WHERE school_no = ?", {QString::number(schoolNumberOf(index))});
+        test::addCall(*studentId, {.cardUid = "KART"});
     }
     school.cardUids.resize(static_cast<size_t>(std::max(0, size.pupils - size.openCalls)));
     school.pins.resize(school.cardUids.size());
+    school.names.resize(school.cardUids.size());
+    school.inFamily.resize(school.cardUids.size());
     return school;
 }
 

@@ -22,6 +22,8 @@ struct GeneratedSchool {
     std::vector<Id> teacherIds;
     std::vector<QString> cardUids; ///< one a pupil without an open call
     std::vector<QString> pins;     ///< likewise
+    std::vector<QString> names;    ///< likewise, as the desk shows them
+    std::vector<bool> inFamily;    ///< likewise: whether a family code joins the pupil to a sibling
     QString schoolYear;
 };
 

@@ -1,0 +1,139 @@
+#include "bench/desk_memory.h"
+
+#include "data/database/database_service.h"
+#include "features/calls/data/call_repository.h"
+#include "features/calls/domain/call_status.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include <cstdio>
+
+namespace merovia::bench {
+namespace {
+
+Database& database() {
+    return DatabaseService::instance().database();
+}
+
+/// A line of /proc/PID/status in MiB, such as "VmRSS".
+std::optional<double> statusMebibytes(qint64 pid, const QByteArray& key) {
+    QFile status(QString("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(key + ':'))
+            return line.mid(key.size() + 1).trimmed().split(' ').front().toDouble() / 1024.0;
+    }
+    return std::nullopt;
+}
+
+QString run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(5000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+/// The desk's window once it is shown, given the keyboard focus.
+QString focusDesk(QProcess& desk) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 30'000 && desk.state() == QProcess::Running) {
+        const QString window =
+            run("xdotool", {"search", "--onlyvisible", "--pid", QString::number(desk.processId())})
+                .split('\n')
+                .value(0);
+        if (!window.isEmpty()) {
+            run("xdotool", {"windowfocus", "--sync", window});
+            return window;
+        }
+        QThread::msleep(20);
+    }
+    return {};
+}
+
+void stop(QProcess& desk) {
+    desk.terminate();
+    if (!desk.waitForFinished(10'000))
+        desk.kill();
+    desk.waitForFinished();
+}
+
+qint64 newestCall() {
+    return database().integer("SELECT COALESCE(MAX(id), 0) FROM calls").value_or(0);
+}
+
+/// Waits for a call newer than `after`, up to `limit`.
+std::optional<qint64> awaitCall(qint64 after, std::chrono::milliseconds limit) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < limit.count()) {
+        if (const qint64 newest = newestCall(); newest > after)
+            return newest;
+        QThread::usleep(500);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+DeskMemory measureDeskMemory(const QString& benchProgram, const std::vector<QString>& cards, int earlyAt,
+                             int lateAt) {
+    DeskMemory memory;
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || cards.empty())
+        return memory;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("QT_QPA_PLATFORM");
+    QProcess desk;
+    desk.setProcessEnvironment(environment);
+    desk.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    desk.start(QFileInfo(benchProgram).absoluteDir().filePath("tavrin"), {"--unit"});
+    if (!desk.waitForStarted() || focusDesk(desk).isEmpty()) {
+        std::fprintf(stderr, "The desk did not show its window.\n");
+        stop(desk);
+        return memory;
+    }
+    // Let the start-up's own work end before the first card.
+    QThread::msleep(1500);
+
+    QElapsedTimer timer;
+    timer.start();
+    qint64 lastCall = newestCall();
+    for (size_t attempt = 0; memory.reads < lateAt && desk.state() == QProcess::Running; ++attempt) {
+        const QString& card = cards[attempt % cards.size()];
+        // As a reader types: a key every few milliseconds, then Enter.
+        QStringList keys = {"key", "--delay", "2"};
+        for (const QChar character : card)
+            keys.append(QString(character));
+        keys.append("Return");
+        run("xdotool", keys);
+        const std::optional<qint64> call = awaitCall(lastCall, std::chrono::seconds(3));
+        if (!call) {
+            ++memory.missed;
+            if (memory.missed > 100 + memory.reads / 10)
+                break;
+            continue;
+        }
+        lastCall = *call;
+        CallRepository().updateCallStatus(*call, CallStatus::delivered);
+        ++memory.reads;
+        if (memory.reads == earlyAt)
+            memory.early = statusMebibytes(desk.processId(), "VmRSS");
+        if (memory.reads % 1000 == 0)
+            std::fprintf(stderr, "  %d calls, %.1f MiB\n", memory.reads,
+                         statusMebibytes(desk.processId(), "VmRSS").value_or(0));
+    }
+    if (memory.reads == lateAt)
+        memory.late = statusMebibytes(desk.processId(), "VmRSS");
+    memory.highest = statusMebibytes(desk.processId(), "VmHWM");
+    memory.secondsPerThousand = static_cast<double>(timer.elapsed()) / std::max(1, memory.reads);
+    stop(desk);
+    return memory;
+}
+
+} // namespace merovia::bench

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "bench/measures.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace merovia::bench {
+
+/// A pupil as the desk is asked for it: by card or PIN, and the name that it must then show.
+struct DeskPupil {
+    QString value;
+    QString name;
+};
+
+/// How long the reads took, from the key that ended each to the pupil's name painted on the card.
+struct DeskReadTimings {
+    Samples reads;
+    int missed = 0; ///< reads whose name was never painted
+};
+
+/// Reads the cards of `pupils` in turn on the call screen in a 1280×720 window, `reads` times: the number's
+/// keys as a reader types them, each with its own time, then Enter. Each read opens a call, which is closed
+/// through the database once the read has settled, so that no pupil is ever a repeat.
+DeskReadTimings timeCardReads(const std::vector<DeskPupil>& pupils, int reads);
+
+/// Likewise with PINs tapped on the pad of the PIN terminal, timed from the fourth digit.
+DeskReadTimings timePinReads(const std::vector<DeskPupil>& pupils, int reads);
+
+} // namespace merovia::bench
