@@ -8,6 +8,7 @@
 #include "support/stand_in.h"
 #include "support/stand_in_camera.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <thread>
@@ -352,6 +353,28 @@ TEST_F(CallTerminal, EachNewCallIsAnnouncedAndPhotographedAndALatePhotoKeepsToIt
     ASSERT_EQ(espeak.calls().size(), 3);
     EXPECT_THAT(espeak.calls().at(0).input, Holds(AnnouncementPhraseBuilder::forStudent(first)));
     EXPECT_THAT(espeak.calls().at(2).input, Holds(AnnouncementPhraseBuilder::forStudent(third)));
+}
+
+TEST_F(CallTerminal, ARushOfCallsWhoseAnnouncementsAreStillToBeSpokenHoldsUpNoRead) {
+    // Each sentence takes a while to speak, and more pupils are called meanwhile than there are workers.
+    const StandIn espeak("espeak-ng", "sleep 2");
+    QStringList cards;
+    for (int index = 0; index < 40; ++index) {
+        cards.append(QString("AB%1").arg(index, 6, 10, QChar('0')));
+        addStudent(
+            {.firstName = "Deniz", .lastName = QString("Kaya %1").arg(index), .cardUid = cards.back()});
+    }
+    open();
+    for (const QString& card : cards) {
+        QElapsedTimer timer;
+        timer.start();
+        readerTypes(card);
+        send(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([this] { return !screen->isBusy(); }));
+        EXPECT_LT(timer.elapsed(), 1000) << card;
+    }
+    EXPECT_EQ(shownName(), "Deniz Kaya 39");
+    EXPECT_EQ(count("calls"), 40);
 }
 
 } // namespace

@@ -338,10 +338,23 @@ void TavrinEkrani::showFailedRead(const QString& accessMethod, const QString& me
 }
 
 void TavrinEkrani::announce(const Student& student) {
-    // The service waits for its turn and for the speech program, and logs its own failures.
+    pendingAnnouncements_.push_back(student);
+    if (!isAnnouncing_)
+        announceNext();
+}
+
+void TavrinEkrani::announceNext() {
+    isAnnouncing_ = !pendingAnnouncements_.empty();
+    if (!isAnnouncing_)
+        return;
+    const Student student = pendingAnnouncements_.front();
+    pendingAnnouncements_.pop_front();
+    // One announcement at a time holds a worker: a speech takes seconds, and announcements that waited there
+    // for their turn would fill the workers in a rush and hold up the next card read behind them. The service
+    // logs its own failures.
     Background::run(
-        this, [announcer = announcer_, student] { announcer.announceStudent(student); }, [] {},
-        [](const Failure&) {});
+        this, [announcer = announcer_, student] { announcer.announceStudent(student); },
+        [this] { announceNext(); }, [this](const Failure&) { announceNext(); });
 }
 
 void TavrinEkrani::capturePhotoForCall(const CardReadResult& result) {

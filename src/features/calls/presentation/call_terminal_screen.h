@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <deque>
+
 namespace merovia {
 
 class CallService;
@@ -52,6 +54,7 @@ private:
     void setBusy(bool busy);
 
     void announce(const Student& student);
+    void announceNext();
     void capturePhotoForCall(const CardReadResult& result);
     void showPhotoOfCall(Id callId, const OptionalText& path, const QImage& photo, const QString& caption);
 
@@ -64,6 +67,8 @@ private:
     bool pinTerminal_;
     std::shared_ptr<CallService> service_;
     WindowsAnnouncementService announcer_; ///< one queue, so that announcements never talk over each other
+    std::deque<Student> pendingAnnouncements_;
+    bool isAnnouncing_ = false;
     CardReaderInputBuffer readerInput_;
     std::chrono::milliseconds idleDelay_;
     QTimer idleTimer_;
