@@ -11,7 +11,7 @@ program_packages=(
 
 test_packages=(
     clang-format libgtest-dev libgmock-dev googletest iproute2 util-linux tzdata openssl sqlite3
-    xvfb openbox trayer xdotool x11-utils imagemagick poppler-utils chromium
+    xvfb xauth openbox trayer xdotool x11-utils imagemagick poppler-utils chromium
     g++-mingw-w64-x86-64-posix wine wine64
 )
 
