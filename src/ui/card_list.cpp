@@ -238,7 +238,7 @@ void CardList::focusInEvent(QFocusEvent* event) {
 }
 
 CardRowLayout CardList::layoutOf(int position) const {
-    return {shownRow(position), viewport()->width()};
+    return {shownRow(position), viewport()->width(), position + 1};
 }
 
 CardList::Spot CardList::spotAt(const QPoint& point) const {

@@ -47,8 +47,9 @@ QString CardRow::plainText() const {
     return texts.join('\n');
 }
 
-CardRowLayout::CardRowLayout(const CardRow& row, int width) : row_(row) {
-    const bool hasBadge = !row.icon.isEmpty() || !row.initials.isEmpty() || !row.picture.isNull();
+CardRowLayout::CardRowLayout(const CardRow& row, int width, int place)
+    : row_(row), initials_(row.isNumbered ? QString::number(place) : row.initials) {
+    const bool hasBadge = !row.icon.isEmpty() || !initials_.isEmpty() || !row.picture.isNull();
     const int left = horizontalPadding + (row.stripeWidth > 0 ? 4 : 0);
     const int textsLeft = left + (hasBadge ? badgeSize + theme::gap : 0);
     int right = width - horizontalPadding;
@@ -141,8 +142,8 @@ void CardRowLayout::paintBadge(QPainter& painter) const {
     } else if (!row_.icon.isEmpty()) {
         paintIcon(painter, centeredSquare(badge_, 22), row_.icon, row_.color);
     } else {
-        const int fontSize = row_.initials.size() > 3 ? 12 : 15;
-        paintLine(painter, badge_, row_.initials, theme::font(fontSize, QFont::Bold), row_.color,
+        const int fontSize = initials_.size() > 3 ? 12 : 15;
+        paintLine(painter, badge_, initials_, theme::font(fontSize, QFont::Bold), row_.color,
                   Qt::AlignHCenter);
     }
 }

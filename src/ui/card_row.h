@@ -21,6 +21,7 @@ struct CardRow {
     // The round badge at the left: a picture, else an icon, else a letter or two.
     QString icon;
     QString initials;
+    bool isNumbered = false; ///< the badge shows the card's place among those shown, from 1
     QPixmap picture;
     QColor color = theme::primary;
     int stripeWidth = 0; ///< of a stripe in that colour along the left edge
@@ -69,7 +70,8 @@ public:
         int focusedButton = -1;
     };
 
-    CardRowLayout(const CardRow& row, int width);
+    /// `place` counts the shown cards from 1, for a numbered one.
+    CardRowLayout(const CardRow& row, int width, int place = 0);
 
     int height() const { return card_.height(); }
     const std::vector<QRect>& buttons() const { return buttons_; }
@@ -82,6 +84,7 @@ private:
     void paintTexts(QPainter& painter) const;
 
     const CardRow& row_;
+    QString initials_;
     QRect card_;
     QRect badge_;
     QRect texts_;

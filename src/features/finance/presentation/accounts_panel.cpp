@@ -58,11 +58,8 @@ QString detailsOf(const AccountStanding& account) {
 
 AccountsPanel::AccountsPanel(RowReloader reloadRows) : reloadRows_(std::move(reloadRows)) {
     const auto filter = [this](const QString& label, const Vocabulary& choices) {
-        auto* field =
-            new ChoiceField({.label = label, .choices = choices, .onChange = [this](const QString&) {
-                                 showRows();
-                                 list_->scrollToTop();
-                             }});
+        auto* field = new ChoiceField(
+            {.label = label, .choices = choices, .onChange = [this](const QString&) { applyFilters(); }});
         field->setFixedWidth(filterWidth);
         return field;
     };
@@ -78,31 +75,38 @@ AccountsPanel::AccountsPanel(RowReloader reloadRows) : reloadRows_(std::move(rel
 void AccountsPanel::resetFilters() {
     statusFilter_->setValue(everything);
     classFilter_->setValue(everything);
+    applyFilters();
 }
 
 void AccountsPanel::present() {
     classFilter_->setChoices(classChoices(period()->accounts));
     if (classFilter_->value().isEmpty())
         classFilter_->setValue(everything);
-    showRows();
+    // The rows are made once per period and a filter only chooses among them, so that it stays quick with
+    // thousands of pupils.
+    listed_ = period();
+    list_->setRecords(listed_->accounts, [this](const AccountStanding& account) { return rowOf(account); });
+    showCount();
 }
 
-void AccountsPanel::showRows() {
+void AccountsPanel::applyFilters() {
     const auto status = std::ranges::find(statusFilters, statusFilter_->value(),
                                           [](const StatusFilter& filter) { return QString(filter.name); });
     const QString classLabel = classFilter_->value();
-    const bool takesEveryClass = classLabel == everything;
-    std::vector<CardRow> rows;
-    rows.reserve(period()->accounts.size());
-    for (const AccountStanding& account : period()->accounts) {
-        if (status->passes(account) && (takesEveryClass || account.pupil.classLabel() == classLabel))
-            rows.push_back(rowOf(account, rows.size() + 1));
-    }
-    count_->setContent({QString("%1 öğrenci").arg(rows.size()), theme::primary, "groups"});
-    list_->setRows(std::move(rows));
+    // The list holds a row for each of the listed accounts, in their order.
+    list_->setFilter([this, status, classLabel](size_t index) {
+        const AccountStanding& account = listed_->accounts[index];
+        return status->passes(account) &&
+               (classLabel == everything || account.pupil.classLabel() == classLabel);
+    });
+    showCount();
 }
 
-CardRow AccountsPanel::rowOf(const AccountStanding& account, size_t position) {
+void AccountsPanel::showCount() {
+    count_->setContent({QString("%1 öğrenci").arg(list_->shownCount()), theme::primary, "groups"});
+}
+
+CardRow AccountsPanel::rowOf(const AccountStanding& account) {
     // Thousands of rows share these texts.
     static const RowAction summary = {"Veli ödeme özeti", "summarize", {}, ButtonKind::Icon, theme::muted};
     static const RowAction reminder = {
@@ -112,20 +116,20 @@ CardRow AccountsPanel::rowOf(const AccountStanding& account, size_t position) {
 
     const bool owes = account.remainingCents() > 0;
     CardRow row = {
-        .initials = QString::number(position),
+        .isNumbered = true,
         .color = account.overdueDays > 0 ? theme::danger : theme::primary,
         .title = account.pupil.fullName(),
         .lines = {detailsOf(account)},
         .trailing = groupedMoney(account.remainingCents()),
         .trailingColor = owes ? theme::danger : theme::success,
         .iconButtonPlaces = 3,
-        // The account outlives its row: a new period replaces the rows before they are seen again.
-        .onActivate = [this, &account] { openStudentFinance(this, *period(), account, reloadRows_); },
+        // The listed period keeps the account for as long as its row is shown.
+        .onActivate = [this, &account] { openStudentFinance(this, *listed_, account, reloadRows_); },
     };
     const auto offer = [&](const RowAction& look, void (GuardianContact::*action)() const) {
         row.actions.push_back(look);
         row.actions.back().onPress = [this, &account, action] {
-            (GuardianContact(this, period(), account).*action)();
+            (GuardianContact(this, listed_, account).*action)();
         };
     };
     offer(summary, &GuardianContact::openSummary);

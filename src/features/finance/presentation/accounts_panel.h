@@ -15,10 +15,12 @@ public:
 
 private:
     void present() override;
-    void showRows();
-    ui::CardRow rowOf(const AccountStanding& account, size_t position);
+    void applyFilters();
+    void showCount();
+    ui::CardRow rowOf(const AccountStanding& account);
 
     RowReloader reloadRows_;
+    SharedPeriod listed_; ///< the period whose accounts the list holds
     ui::ChoiceField* statusFilter_;
     ui::ChoiceField* classFilter_;
     ui::Chip* count_ = new ui::Chip({});

@@ -35,9 +35,9 @@ QWidget* figure(const QString& icon, const QString& content, const QColor& color
                     10);
 }
 
-CardRow rowOf(const ReportStudentRow& student, int position) {
+CardRow rowOf(const ReportStudentRow& student) {
     return {
-        .initials = QString::number(position),
+        .isNumbered = true,
         .title = fullName(student.firstName, student.lastName),
         .chips = {{student.activeLabel(), student.isActive ? theme::primary : theme::muted}},
         .lines = {QString("No: %1 • %2 / %3")
@@ -87,9 +87,7 @@ void ReportCenterScreen::loadRows() {
 
 void ReportCenterScreen::showRows(std::vector<ReportStudentRow> rows) {
     rows_ = std::move(rows);
-    int position = 0;
-    list_->setRecords(rows_,
-                      [&position](const ReportStudentRow& student) { return rowOf(student, ++position); });
+    list_->setRecords(rows_, rowOf);
     exportButton_->setEnabled(!rows_.empty());
     showFigures();
 }
