@@ -1,6 +1,7 @@
 #include "bench/desk_memory.h"
 
 #include "data/database/database_service.h"
+#include "features/announcements/data/announcement_settings_repository.h"
 #include "features/calls/data/call_repository.h"
 #include "features/calls/domain/call_status.h"
 
@@ -87,6 +88,11 @@ DeskMemory measureDeskMemory(const QString& benchProgram, const std::vector<QStr
     DeskMemory memory;
     if (qEnvironmentVariableIsEmpty("DISPLAY") || cards.empty())
         return memory;
+    // Cards come here far faster than anyone can speak, and the desk keeps every announcement that waits for
+    // its turn: spoken, their queue would be measured instead of the desk.
+    AnnouncementSettings announcements = AnnouncementSettingsRepository().load();
+    announcements.enabled = false;
+    AnnouncementSettingsRepository().save(announcements);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("QT_QPA_PLATFORM");
     QProcess desk;

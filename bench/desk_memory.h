@@ -19,7 +19,7 @@ struct DeskMemory {
 
 /// Starts the call screen (`tavrin --unit`, beside `benchProgram`) on the current data root and reads the
 /// given cards to it by real keys through the display, one after another. Each read is awaited in the
-/// database and its call closed there, so that every read opens a call.
+/// database and its call closed there, so that every read opens a call. Announcements are switched off.
 DeskMemory measureDeskMemory(const QString& benchProgram, const std::vector<QString>& cards, int earlyAt,
                              int lateAt);
 

@@ -166,7 +166,7 @@ void addMemoryFigures(std::vector<Figure>& figures, const DeskMemory& memory, in
     const std::optional<double> growth =
         memory.early && memory.late ? std::optional(*memory.late - *memory.early) : std::nullopt;
     figures.push_back({
-        .measure = QString("Desk's growth from call %1 to %2 (%3 reads missed, %4 s a call)")
+        .measure = QString("Desk's growth from call %1 to %2, unspoken (%3 reads missed, %4 s a call)")
                        .arg(earlyAt)
                        .arg(lateAt)
                        .arg(memory.missed)
