@@ -131,7 +131,8 @@ DeskReadTimings timeCardReads(const std::vector<DeskPupil>& pupils, int reads) {
     return timings;
 }
 
-DeskReadTimings timePinReads(const std::vector<DeskPupil>& pupils, int reads) {
+DeskReadTimings timePinReads(const std::vector<DeskPupil>& pupils, int reads,
+                             const std::function<void()>& betweenReads) {
     DeskReadTimings timings;
     if (pupils.empty())
         return timings;
@@ -144,6 +145,8 @@ DeskReadTimings timePinReads(const std::vector<DeskPupil>& pupils, int reads) {
         QAbstractButton* last = padKey(desk.screen(), pupil.value.right(1));
         timeRead(
             desk, pupil, [&] { QTest::mouseClick(last, Qt::LeftButton); }, timings);
+        if (betweenReads)
+            betweenReads();
     }
     return timings;
 }

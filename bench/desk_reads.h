@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace merovia::bench {
@@ -25,7 +26,9 @@ struct DeskReadTimings {
 /// through the database once the read has settled, so that no pupil is ever a repeat.
 DeskReadTimings timeCardReads(const std::vector<DeskPupil>& pupils, int reads);
 
-/// Likewise with PINs tapped on the pad of the PIN terminal, timed from the fourth digit.
-DeskReadTimings timePinReads(const std::vector<DeskPupil>& pupils, int reads);
+/// Likewise with PINs tapped on the pad of the PIN terminal, timed from the fourth digit. `betweenReads` runs
+/// after each read has settled, for a floor taken under the same conditions.
+DeskReadTimings timePinReads(const std::vector<DeskPupil>& pupils, int reads,
+                             const std::function<void()>& betweenReads = {});
 
 } // namespace merovia::bench

@@ -94,15 +94,11 @@ Figure pollingFigure(const PollingResult& withHistory, const PollingResult& with
     };
 }
 
-double barePbkdf2Milliseconds() {
-    Samples samples;
-    for (int round = 0; round < 9; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        crypto::pbkdf2("1234", crypto::randomBytes(16), PasswordRecord::defaultIterations);
-        samples.add(Milliseconds(static_cast<double>(timer.nsecsElapsed()) / 1e6));
-    }
-    return samples.median();
+Milliseconds barePbkdf2() {
+    QElapsedTimer timer;
+    timer.start();
+    crypto::pbkdf2("1234", crypto::randomBytes(16), PasswordRecord::defaultIterations);
+    return Milliseconds(static_cast<double>(timer.nsecsElapsed()) / 1e6);
 }
 
 void addListFigures(std::vector<Figure>& figures, const QString& name, const ListTimings& timings) {
@@ -203,10 +199,6 @@ int run(const QStringList& arguments) {
     const PollingResult polling = pollOpenCalls(base.host(), base.port(), tokens, options.pollingTime);
     figures.push_back(pollingFigure(polling, floorPolling, static_cast<int>(tokens.size())));
 
-    say("hashing a PIN");
-    const double pbkdf2 = barePbkdf2Milliseconds();
-    figures.push_back({.measure = "One bare PBKDF2 of 120,000 rounds", .value = milliseconds(pbkdf2)});
-
     say("reading cards at the call screen");
     const std::vector<DeskPupil> readers = cardPupils(school);
     figures.push_back(cardReadFigure("idle", timeCardReads(readers, options.cardReads)));
@@ -216,11 +208,16 @@ int run(const QStringList& arguments) {
                                          timeCardReads(readers, options.cardReads)));
     }
     say("typing PINs at the PIN terminal");
-    const DeskReadTimings pins = timePinReads(pinPupils(school), options.pinReads);
+    // A machine's speed may drift over minutes, so the bare hash is timed between the reads it is held
+    // against.
+    Samples bareHashes;
+    const DeskReadTimings pins =
+        timePinReads(pinPupils(school), options.pinReads, [&bareHashes] { bareHashes.add(barePbkdf2()); });
+    const double pbkdf2 = bareHashes.median();
     figures.push_back({
         .measure = QString("PIN to the pupil painted, median of %1").arg(pins.reads.count()),
         .value = milliseconds(pins.reads.median()),
-        .floor = milliseconds(pbkdf2),
+        .floor = milliseconds(pbkdf2) + " (one bare PBKDF2)",
         .target = "floor + 30 ms",
         .met = pins.missed == 0 && pins.reads.count() > 0 && pins.reads.median() <= pbkdf2 + 30,
     });

@@ -1,5 +1,7 @@
 #include "bench/measures.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -20,14 +22,23 @@ QString milliseconds(double value) {
 }
 
 void print(const std::vector<Figure>& figures) {
-    const auto row = [](const QString& measure, const QString& value, const QString& floor,
-                        const QString& target, const QString& verdict) {
-        std::printf("%-58s %16s %16s %22s  %s\n", qUtf8Printable(measure), qUtf8Printable(value),
-                    qUtf8Printable(floor), qUtf8Printable(target), qUtf8Printable(verdict));
-    };
-    row("Measure", "Value", "Floor", "Target", "");
+    std::vector<QStringList> rows = {{"Measure", "Value", "Floor", "Target", ""}};
     for (const Figure& figure : figures)
-        row(figure.measure, figure.value, figure.floor, figure.target, figure.met ? "met" : "NOT MET");
+        rows.push_back(
+            {figure.measure, figure.value, figure.floor, figure.target, figure.met ? "met" : "NOT MET"});
+    // Each column as wide as its widest entry: the measure left-aligned, the figures right-aligned.
+    std::vector<qsizetype> widths(rows.front().size(), 0);
+    for (const QStringList& row : rows) {
+        for (qsizetype column = 0; column < row.size(); ++column)
+            widths[column] = std::max(widths[column], row[column].size());
+    }
+    for (const QStringList& row : rows) {
+        QString line = row[0].leftJustified(widths[0]);
+        for (qsizetype column = 1; column < row.size() - 1; ++column)
+            line += "  " + row[column].rightJustified(widths[column]);
+        line += "  " + row.back();
+        std::printf("%s\n", qUtf8Printable(line.trimmed()));
+    }
     std::fflush(stdout);
 }
 

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 namespace merovia::bench {
 namespace {
@@ -49,10 +50,14 @@ QWidget* firstFilter(QWidget* screen) {
 bool runUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
     QElapsedTimer timer;
     timer.start();
+    // The loop sleeps between events, as a program's own does: spinning, it would take a core from the
+    // workers that it waits for.
+    QTimer tick;
+    tick.start(1);
     while (!condition()) {
         if (timer.elapsed() > limit.count())
             return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 1);
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
