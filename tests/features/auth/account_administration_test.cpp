@@ -1,4 +1,7 @@
+#include "data/database/database_service.h"
 #include "features/auth/data/user_repository.h"
+#include "features/auth/services/first_setup.h"
+#include "support/processes.h"
 #include "support/test.h"
 
 namespace merovia::test {
@@ -103,6 +106,25 @@ TEST_F(AccountAdministrationTest, AnOwnPasswordChangeNeedsTheCurrentOne) {
     EXPECT_THAT(auditTrail(),
                 testing::ElementsAre(Holds("SIFRE_DEGISTIRME_BASARISIZ"), Holds("SIFRE_DEGISTIRILDI")));
     EXPECT_TRUE(users.login("ogretmen", "Parola123"));
+}
+
+TEST_F(AccountAdministrationTest, OfTwoFirstSetupsAtOnceTheOneThatLosesLeavesTheDirectorPasswordAlone) {
+    // Either may win a round; the one that loses must leave the winner's choice alone.
+    for (int round = 0; round < 6; ++round) {
+        DatabaseService::instance().close();
+        std::ignore = runInProcesses(2, [](int index) {
+            completeFirstSetup({.displayName = "Ayşe Yıldırım",
+                                .username = QString("mudur%1").arg(index),
+                                .schoolEmail = "okul@cinar.example",
+                                .password = index == 0 ? OptionalText("Parola123") : std::nullopt});
+        });
+        ASSERT_EQ(count("app_users"), 1);
+        const QString winner = database().text("SELECT username FROM app_users").value();
+        EXPECT_EQ(UserRepository::isLocalDirectorPasswordEnabled(), winner == "mudur0")
+            << "round " << round << ", won by " << winner;
+        database().executeScript(
+            "DELETE FROM app_users; DELETE FROM system_settings WHERE setting_key = 'local_director_password_enabled'");
+    }
 }
 
 } // namespace
