@@ -176,6 +176,14 @@ TEST_F(Finance, AnApprovedProofNeverCountsAnEnteredPaymentTwice) {
     EXPECT_THAT(order, ElementsAre(4, 3, 5, 2, 1));
 }
 
+TEST_F(Finance, AnEnteredPaymentIsFoundUnderItsReferenceWhateverTheCaseOfItsTurkishLetters) {
+    repository.addPayment({elif, year, 500, "BANKA", " şube-ığüöç-1 "});
+    repository.submitPaymentProof(year, proof("ŞUBE-IĞÜÖÇ-1"));
+    repository.reviewPaymentProof(1, ProofDecision::Approve);
+    EXPECT_EQ(auditTrail().last(), "DEKONT_ONAYLANDI|AIDAT|Dekont=1; Odeme=1|mudur");
+    EXPECT_EQ(repository.getStudentSummaries(year).at(0).paidCents, 500);
+}
+
 TEST_F(Finance, AChangeFallsWithItsAuditRecord) {
     repository.submitPaymentProof(year, proof("REF-1"));
     database().executeScript(

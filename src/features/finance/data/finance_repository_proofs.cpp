@@ -21,9 +21,13 @@ bool isAcceptable(const NewPaymentProof& proof, const QString& reference) {
 
 /// The payment that the office has already entered under the bank's reference, or else a new one.
 Id paymentFor(Database& database, const PaymentProof& proof, const Timestamp& now) {
-    const auto entered =
-        database.query("SELECT * FROM finance_payments WHERE school_year = ? AND UPPER(TRIM(receipt_no)) = ?",
-                       {proof.schoolYear, proof.bankReference}, FinancePayment::fromRow);
+    // The reference was upper-cased as Turkish text is, which the database's UPPER does only for ASCII.
+    std::vector<FinancePayment> entered =
+        database.query("SELECT * FROM finance_payments WHERE school_year = ? AND receipt_no IS NOT NULL",
+                       {proof.schoolYear}, FinancePayment::fromRow);
+    std::erase_if(entered, [&proof](const FinancePayment& payment) {
+        return payment.receiptNo->trimmed().toUpper() != proof.bankReference;
+    });
     if (entered.size() == 1) {
         const FinancePayment& payment = entered.front();
         if (payment.isCancelled || payment.studentId != proof.studentId ||
