@@ -143,6 +143,22 @@ TEST_F(Calls, AFamilyPinCallsEverySiblingWhoIsNotWaitedFor) {
     EXPECT_EQ(later.callId, CallRepository().findActiveCall(owner.id));
 }
 
+TEST_F(Calls, AFamilyCodeEndingInOtherWhiteSpaceStillCallsTheFamily) {
+    const Student owner = addStudent({.firstName = "Ece", .pin = "4321"});
+    const Student sibling = addStudent({.firstName = "Ada"});
+    // Older records kept what was typed, a tab or a non-breaking blank included.
+    database().execute("UPDATE students SET sibling_group = 'AİLE-7' || char(9) WHERE id = ?", {owner.id});
+    database().execute("UPDATE students SET sibling_group = 'AİLE-7' || char(160) WHERE id = ?",
+                       {sibling.id});
+    addStudent({.firstName = "Can", .familyCode = "AİLE-70"});
+
+    const auto read = pin("4321");
+    EXPECT_EQ(read.message, "2 kardeş aile PIN’i ile birlikte çağrıldı.");
+    EXPECT_EQ(read.callId, CallRepository().findActiveCall(owner.id));
+    EXPECT_THAT(calls(), ElementsAre(Holds(QString("%1|PIN|").arg(owner.id)),
+                                     Holds(QString("%1|PIN|").arg(sibling.id))));
+}
+
 TEST_F(Calls, WrongAndLockedPinsSayWhyAndCallNobody) {
     addStudent({.pin = "1234"});
     EXPECT_EQ(pin("9001").message, "PIN bulunamadı veya öğrenci pasif.");

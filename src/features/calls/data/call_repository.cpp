@@ -107,9 +107,15 @@ std::vector<Student> CallRepository::getActiveFamily(const Student& student) con
     const OptionalText familyCode = nullIfBlank(student.siblingGroup);
     if (!familyCode)
         return {student};
-    return database().query(
-        "SELECT * FROM students WHERE TRIM(sibling_group) = ? AND is_active = 1 ORDER BY id", {*familyCode},
-        Student::fromRow);
+    // SQL's TRIM leaves a tab or a non-breaking blank at the end of a code, where the trimmed code above has
+    // none, and would find no family at all, not even the pupil. The query only narrows the pupils down.
+    std::vector<Student> family = database().query(
+        "SELECT * FROM students WHERE instr(sibling_group, ?) > 0 AND is_active = 1 ORDER BY id",
+        {*familyCode}, Student::fromRow);
+    std::erase_if(family, [&familyCode](const Student& member) {
+        return nullIfBlank(member.siblingGroup) != familyCode;
+    });
+    return family;
 }
 
 std::optional<Id> CallRepository::findActiveCall(Id studentId) const {
