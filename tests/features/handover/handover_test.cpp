@@ -100,9 +100,13 @@ TEST_F(Handover, AFamilyCallSkipsTheInactiveAndTheAlreadyCalled) {
     type(chooser, "can\n");
     click("Kardeşleri birlikte çağır");
     EXPECT_EQ(notice(), "0 kardeş için çağrı oluşturuldu.");
-    database().execute("UPDATE students SET sibling_group = ' '");
-    click("Kardeşleri birlikte çağır");
-    EXPECT_EQ(notice(), "Birlikte çağırmak için aynı aile koduna sahip en az iki öğrenci gerekir.");
+    // A code of white space alone names no family, whatever white space it is.
+    for (const char* blank : {"' '", "char(9)", "char(160, 32)"}) {
+        database().execute(std::string("UPDATE students SET sibling_group = ") + blank);
+        click("Kardeşleri birlikte çağır");
+        EXPECT_EQ(notice(), "Birlikte çağırmak için aynı aile koduna sahip en az iki öğrenci gerekir.")
+            << blank;
+    }
 }
 
 TEST_F(Handover, TheOfficeRegistersAPersonAndHandsThePupilOver) {

@@ -96,11 +96,14 @@ Id StudentDeliveryRepository::recordDelivery(Id studentId, Id guardianId) const 
 
 int StudentDeliveryRepository::callFamilyTogether(Id studentId) const {
     guard().requireManageSchool();
-    constexpr const char* sql = R"(
-        SELECT * FROM students
-        WHERE is_active = 1 AND TRIM(sibling_group) <> ''
-            AND sibling_group = (SELECT sibling_group FROM students WHERE id = ?))";
-    const std::vector<Student> family = database().query(sql, {studentId}, Student::fromRow);
+    // Blank as the program trims, which SQL's TRIM does not do for a tab or a non-breaking blank.
+    const OptionalText familyCode =
+        database().text("SELECT sibling_group FROM students WHERE id = ?", {studentId});
+    const std::vector<Student> family =
+        isBlank(familyCode)
+            ? std::vector<Student>()
+            : database().query("SELECT * FROM students WHERE is_active = 1 AND sibling_group = ?",
+                               {familyCode}, Student::fromRow);
     if (family.size() < 2)
         throw StateError("Birlikte çağırmak için aynı aile koduna sahip en az iki öğrenci gerekir.");
 
