@@ -45,6 +45,23 @@ TEST_F(SchoolAdministration, ClassesAreNormalisedOrderedAndAudited) {
     EXPECT_EQ(auditTrail().last(), "SINIF_PASIF|OKUL_YONETIMI|Sinif=1|mudur");
 }
 
+TEST_F(SchoolAdministration, ARenamedClassRenamesItInItsPupilsRecords) {
+    const Id fifth = school.saveClass({.level = "5", .branch = "A"});
+    const Id other = school.saveClass({.level = "5", .branch = "B"});
+    const Student pupil = addStudent({.classId = fifth});
+    const Student neighbour = addStudent({.classId = other});
+    const QString updatedAt =
+        database().text("SELECT updated_at FROM students WHERE id = ?", {pupil.id}).value();
+
+    school.saveClass({.id = fifth, .level = "6", .branch = "ç"});
+    const auto classOf = [](Id id) {
+        return database().text("SELECT class_name || ' / ' || branch_name FROM students WHERE id = ?", {id});
+    };
+    EXPECT_EQ(classOf(pupil.id), "6 / Ç");
+    EXPECT_EQ(classOf(neighbour.id), "5 / B");
+    EXPECT_EQ(database().text("SELECT updated_at FROM students WHERE id = ?", {pupil.id}), updatedAt);
+}
+
 TEST_F(SchoolAdministration, ATeacherGetsTheWishedOrTheLowestFreeCodeAndKeepsIt) {
     addTeacher({.loginCode = "1000"});
     addTeacher({.loginCode = "1002"});

@@ -146,6 +146,12 @@ Id AdminRepository::saveClass(const ClassDraft& draft) const {
     };
     return database().transaction([&] {
         const Id id = store(database(), classTable, draft.id, columns, now);
+        // Its pupils keep the class's level and branch beside its id, for the desk's announcement and the
+        // lists; a renamed class renames them too. Their own records are not changed by it, so their
+        // `updated_at` stays.
+        if (draft.id)
+            database().execute("UPDATE students SET class_name = ?, branch_name = ? WHERE class_id = ?",
+                               {level, branch, id});
         const QString details = QString("Sinif=%1; Seviye=%2; Sube=%3; Aktif=%4")
                                     .arg(QString::number(id), level, branch, boolText(draft.isActive));
         audit({draft.id ? "SINIF_GUNCELLENDI" : "SINIF_EKLENDI", auditCategory, details, user.username, now});
