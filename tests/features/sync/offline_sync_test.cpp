@@ -4,6 +4,7 @@
 #include "features/sync/presentation/offline_sync_screen.h"
 #include "features/sync/services/background_sync.h"
 #include "features/sync/services/offline_sync_service.h"
+#include "support/school_data.h"
 #include "support/screen_test.h"
 #include "support/scripted_server.h"
 
@@ -30,8 +31,11 @@ protected:
         }
         if (!request.head.contains("Authorization: Bearer T"))
             return ScriptedServer::answer(401, "{}");
-        if (request.line() == "GET /api/offline-sync/snapshot")
-            return ScriptedServer::answer(200, hasSnapshot ? "{}" : "[]");
+        if (request.line() == "GET /api/offline-sync/snapshot") {
+            if (duringSnapshot)
+                duringSnapshot();
+            return ScriptedServer::answer(200, hasSnapshot ? snapshot : "[]");
+        }
         const std::map<QString, QByteArray> refusals = {
             {"eski",
              ScriptedServer::answer(200, R"({"ok": false, "conflict": true, "message": "Daha yeni."})")},
@@ -53,6 +57,8 @@ protected:
 
     std::atomic<bool> hasNewPassword = false;
     std::atomic<bool> hasSnapshot = true;
+    QByteArray snapshot = "{}";
+    std::function<void()> duringSnapshot;
     std::optional<ScriptedServer> callComputer;
     LocalServerDiscoveryResponder responder;
 };
@@ -71,6 +77,26 @@ TEST_F(OfflineSync, EachAnswerIsRecordedAndOnlyFailedEventsAreSentAgain) {
                 testing::ElementsAre("ESLESTI 0 -", "CAKISMA 1 Daha yeni.", "HATA 2 PIN yok.",
                                      "HATA 2 Sunucu geçersiz yanıt verdi.", "HATA 2 Aktarım reddedildi.",
                                      "HATA 2 Bağlantı, yanıt tamamlanmadan kesildi.", "ESLESTI 0 -"));
+}
+
+TEST_F(OfflineSync, APupilSavedWhileARunIsUnderWayKeepsTheSaveUntilItsEventIsSent) {
+    addStudent({.firstName = "Eski", .schoolNo = "42"});
+    addStudent({.firstName = "Eski", .schoolNo = "43"});
+    snapshot = R"({"students": [
+        {"school_no": "42", "first_name": "Eski", "last_name": "Aksoy", "updated_at": "2026-03-01T09:00:00Z"},
+        {"school_no": "43", "first_name": "Sunucu", "last_name": "Aksoy", "updated_at": "2026-03-01T09:00:00Z"}]})";
+    duringSnapshot = [] {
+        database().execute("UPDATE students SET first_name = 'Yeni', updated_at = '2026-03-02T10:00:00.000' "
+                           "WHERE school_no = '42'");
+        Outbox::enqueueStudent({.schoolNo = "42", .firstName = "Yeni"});
+    };
+    queue({"43"});
+    OfflineSyncService::syncNow("mudur", "doğru ");
+
+    EXPECT_EQ(database().text(
+                  "SELECT GROUP_CONCAT(first_name, ' ') FROM (SELECT first_name FROM students ORDER BY id)"),
+              "Yeni Sunucu");
+    EXPECT_EQ(Outbox::pendingCount(), 1);
 }
 
 TEST_F(OfflineSync, TheBackgroundRunWaitsForEventsAndGivesUpARefusedPassword) {

@@ -149,6 +149,13 @@ std::vector<Json> OfflineSyncQueueService::pendingPayloads() {
     return payloads;
 }
 
+bool OfflineSyncQueueService::hasUnsentStudentEvent(const QString& schoolNo) {
+    return isOfflineManagementDevice() &&
+           database().exists(
+               "SELECT 1 FROM offline_sync_outbox WHERE event_type = ? AND entity_key = ? AND status = ?",
+               {SyncEventType::studentUpsert, schoolNo.trimmed(), waiting});
+}
+
 qint64 OfflineSyncQueueService::pendingCount() {
     return countForStatus(waiting) + countForStatus(failed);
 }

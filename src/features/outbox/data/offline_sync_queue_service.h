@@ -22,6 +22,9 @@ public:
     /// The events that are new or failed, oldest first. One whose payload cannot be read is left out.
     static std::vector<Json> pendingPayloads();
 
+    /// Whether a save of the pupil with this school number is still to be sent for the first time.
+    static bool hasUnsentStudentEvent(const QString& schoolNo);
+
     static qint64 pendingCount();
     static qint64 errorCount();
     static qint64 conflictCount();

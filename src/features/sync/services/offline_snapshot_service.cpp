@@ -2,6 +2,7 @@
 
 #include "base/clock.h"
 #include "features/finance/data/fee_store.h"
+#include "features/outbox/data/offline_sync_queue_service.h"
 #include "features/students/data/student_registry.h"
 #include "features/sync/domain/offline_snapshot.h"
 
@@ -11,10 +12,14 @@ namespace {
 using LocalIds = std::map<QString, Id>;
 
 Id storeStudent(Student student) {
+    student.id = StudentRegistry::findIdBySchoolNo(*student.schoolNo).value_or(0);
+    // Saved here while the run was under way: the call computer's copy is older, and the save goes next run.
+    if (student.id != 0 && StudentRegistry::updatedAtOf(student.id) > student.updatedAt &&
+        OfflineSyncQueueService::hasUnsentStudentEvent(*student.schoolNo))
+        return student.id;
     if (student.className && student.branchName)
         student.classId =
             StudentRegistry::findOrCreateClass(*student.className, *student.branchName, Clock::now());
-    student.id = StudentRegistry::findIdBySchoolNo(*student.schoolNo).value_or(0);
     return StudentRegistry::update(student, StudentScope::State) ? student.id
                                                                  : StudentRegistry::insertCopy(student);
 }
