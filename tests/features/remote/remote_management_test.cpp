@@ -51,6 +51,18 @@ TEST_F(RemoteManagement, SearchesAddsAndEditsPupils) {
     EXPECT_FALSE(hasButton("Öğrenci ekle"));
 }
 
+TEST_F(RemoteManagement, AnEditStartsFromThePupilAsTheCallComputerHoldsThemNow) {
+    signInAsManager();
+    database().execute("UPDATE students SET guardian_name = 'Ayla Öztürk' WHERE id = ?", {cagla.id});
+    clickRow("Çağla");
+    EXPECT_EQ(field("Ebeveyn / veli")->value(), "Ayla Öztürk");
+    type("Soyadı", "Demir\n");
+    EXPECT_EQ(notice(), "Öğrenci güncellendi.");
+    EXPECT_EQ(
+        database().text("SELECT last_name || ' ' || guardian_name FROM students WHERE id = ?", {cagla.id}),
+        "Demir Ayla Öztürk");
+}
+
 TEST_F(RemoteManagement, AnEmptySchoolInvitesTheFirstPupil) {
     database().execute("DELETE FROM students");
     signInAsManager();

@@ -72,12 +72,24 @@ void RemoteOverview::runExclusively(const QString& connectionFailure, Work work,
 }
 
 void RemoteOverview::openStudentForm(const std::optional<RemoteStudent>& student) {
-    const auto open = [this, student](const std::vector<RemoteClass>& classes) {
-        const auto save = [this](const RemoteStudentDraft& draft) { saveStudent(draft); };
-        (new RemoteStudentFormDialog(this, classes, student, save))->open();
+    // The list may be hours old, and a form filled from it would put back what the office has changed since.
+    const auto load = [api = api_, isEditing = student.has_value()] {
+        return std::pair(api.classes(), isEditing ? api.students() : std::vector<RemoteStudent>());
     };
-    runExclusively(
-        studentSaveFailure, [api = api_] { return api.classes(); }, open);
+    const auto open =
+        [this, student](const std::pair<std::vector<RemoteClass>, std::vector<RemoteStudent>>& loaded) {
+            const auto& [classes, students] = loaded;
+            std::optional<RemoteStudent> current = student;
+            if (student) {
+                showStudents(students);
+                if (const auto fresh = std::ranges::find(students, student->id, &RemoteStudent::id);
+                    fresh != students.end())
+                    current = *fresh;
+            }
+            const auto save = [this](const RemoteStudentDraft& draft) { saveStudent(draft); };
+            (new RemoteStudentFormDialog(this, classes, current, save))->open();
+        };
+    runExclusively(studentSaveFailure, load, open);
 }
 
 QLayout* RemoteOverview::header() {
