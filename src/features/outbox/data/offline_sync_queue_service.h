@@ -13,8 +13,8 @@ class OfflineSyncQueueService {
 public:
     static bool isOfflineManagementDevice();
 
-    // An event without a school number is not queued. Called inside the transaction of the save, each makes
-    // the change and its event stand or fall together.
+    // An event without a school number is not queued. Each is called once the save it tells of is stored;
+    // the change stands even when its event fails, and the caller says so.
     static void enqueueStudent(const StudentSyncEvent& student);
     static void enqueueFinanceAccount(const FinanceAccountSyncEvent& account);
     static void enqueueFinancePayment(const FinancePaymentSyncEvent& payment);
