@@ -65,6 +65,20 @@ TEST_F(UserManagementScreenTest, ANewAccountIsCheckedFieldByField) {
     EXPECT_TRUE(UserRepository().login("kemal", " Parola123"));
 }
 
+TEST_F(UserManagementScreenTest, AnAddressWithABlankOfAnyKindInsideIsRefused) {
+    open();
+    click("Kullanıcı Ekle");
+    // Addresses copied from a web page or a letter carry no-break and other wide blanks.
+    for (const char16_t blank : {u' ', u'\u00A0', u'\u2003', u'\u3000'}) {
+        type("E-posta", QString("kemal@okul") + QChar(blank) + "mail.example");
+        click("Kaydet");
+        EXPECT_THAT(field("E-posta")->error(), Holds("Geçerli bir e-posta adresi girin.")) << int(blank);
+    }
+    type("E-posta", "kemal@okul.mail.example");
+    click("Kaydet");
+    EXPECT_EQ(field("E-posta")->error(), "");
+}
+
 TEST_F(UserManagementScreenTest, EditingKeepsThePasswordAndNeverOnesOwnRole) {
     addColleague(AppRoles::teacher, "burak", "Burak Şen", {{"email", "burak@cinar.example"}});
     signIn(AppRoles::founder);

@@ -2,6 +2,8 @@
 
 #include "base/clock.h"
 
+#include <QRegularExpression>
+
 namespace merovia {
 
 SchoolOrderProfile SchoolOrderProfile::fromJson(const Json& object) {
@@ -22,7 +24,10 @@ Json SchoolOrderProfile::toJson() const {
 }
 
 bool SchoolOrderProfile::isValidEmail(const QString& text) {
-    return matchesWhole(text.trimmed(), R"([^\s@]+@[^\s@]+\.[^\s@]+)");
+    // A blank is any white space, also the no-break one that an address copied from a page brings along.
+    const QRegularExpression pattern(QRegularExpression::anchoredPattern(R"([^\s@]+@[^\s@]+\.[^\s@]+)"),
+                                     QRegularExpression::UseUnicodePropertiesOption);
+    return pattern.match(text.trimmed()).hasMatch();
 }
 
 bool SchoolOrderProfile::isComplete() const {
