@@ -213,6 +213,22 @@ TEST_F(CallTerminal, AFailedReadIsShownAndLoggedWithoutTheCardNumber) {
     EXPECT_THAT(errorLog(), AllOf(Holds("KART_CAGRISI"), Holds("KartUzunluk=8"), Not(Holds("77665544"))));
 }
 
+TEST_F(CallTerminal, AProfilePhotoThatCannotBeReadLeavesTheCallShownAndAnnounced) {
+    const StandIn espeak("espeak-ng");
+    // A path that exists but gives no bytes, as a file locked by another program does.
+    const QString photo = path("kilitli.jpg");
+    ASSERT_TRUE(QDir().mkpath(photo));
+    addStudent({.firstName = "Lale", .lastName = "Aydın", .cardUid = "5A5A5A5A", .photoPath = photo});
+    open();
+    readCard("5A5A5A5A");
+    EXPECT_EQ(count("calls"), 1);
+    EXPECT_EQ(shownName(), "Lale Aydın");
+    EXPECT_EQ(notice(), "");
+    EXPECT_TRUE(screen->lastCall().photo.isNull());
+    EXPECT_EQ(screen->lastCall().photoText, "Kamera devre dışı; çağrı tamamlandı");
+    EXPECT_TRUE(waitUntil([&] { return espeak.calls().size() == 1; }));
+}
+
 TEST_F(CallTerminal, AReadWhoseScreenClosesMeanwhileStillCallsOrIsLogged) {
     const StandIn espeak("espeak-ng");
     addStudent({.cardUid = "12121212"});

@@ -1,6 +1,7 @@
 #include "features/calls/presentation/call_terminal_screen.h"
 
 #include "base/clock.h"
+#include "base/errors.h"
 #include "core/input/terminal_input_classifier.h"
 #include "core/logging/runtime_log_service.h"
 #include "core/runtime/periods.h"
@@ -32,11 +33,17 @@ constexpr int wideBody = 1000;
 constexpr auto lateTimer = std::chrono::milliseconds(40);
 constexpr auto lateKeyWait = std::chrono::milliseconds(60);
 
-/// A picture as the card shows it, decoded on a worker.
+/// A picture as the card shows it, decoded on a worker. A file that cannot be read shows the placeholder, as
+/// one that cannot be decoded does: the call stands all the same.
 QImage loadShownPhoto(const OptionalText& path) {
     if (isBlank(path))
         return {};
-    const QImage image = StudentProfilePhotoService::load(path->trimmed());
+    QImage image;
+    try {
+        image = StudentProfilePhotoService::load(path->trimmed());
+    } catch (const FileError&) {
+        return {};
+    }
     if (image.isNull() || std::max(image.width(), image.height()) <= largestShownPhoto)
         return image;
     return image.scaled(largestShownPhoto, largestShownPhoto, Qt::KeepAspectRatio, Qt::SmoothTransformation);
