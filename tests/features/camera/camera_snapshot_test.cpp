@@ -92,6 +92,9 @@ TEST_F(CameraSnapshot, TheConfiguredChannelIsTriedTwiceThenTheUsualOnes) {
     const QString url = QString("http://127.0.0.1:%1").arg(camera.port()) + channelPath("101");
     EXPECT_EQ(failureOf(settings), "Fotoğraf kanalı bulunamadı: " + url);
     EXPECT_EQ(camera.attempts(), (QStringList{channelPath("1"), channelPath("1"), channelPath("101")}));
+    // The message is stored with the call and logged: a password typed into the address stays out of it.
+    settings.host = "admin:gizli@127.0.0.1:8080";
+    EXPECT_EQ(failureOf(settings), "Fotoğraf kanalı bulunamadı: " + url);
 
     StandInCamera second;
     second.setBehaviour("2", Behaviour::NotFound);

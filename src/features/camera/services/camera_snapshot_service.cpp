@@ -53,7 +53,7 @@ QByteArray fetchPicture(const QUrl& url, const CameraSettings& settings) {
     if (answer.status == 401)
         throw CameraSnapshotException("Kamera kullanıcı adı veya parolası hatalı.");
     if (answer.status == 404)
-        throw CameraSnapshotException("Fotoğraf kanalı bulunamadı: " + url.toString());
+        throw CameraSnapshotException("Fotoğraf kanalı bulunamadı: " + url.toString(QUrl::RemoveUserInfo));
     if (answer.status != 200)
         throw CameraSnapshotException(QString("Kamera HTTP %1 yanıtı verdi.").arg(answer.status));
     if (answer.body.isEmpty())
