@@ -81,7 +81,7 @@ TEST_F(KilledDesk, KeepsEveryWriteThatItAnswered) {
 
     for (int round = 0; round < rounds(6); ++round) {
         const auto desk = desktop.launch({"--unit"});
-        desktop.waitForWindow("Merovia - Cagri Ekrani");
+        desktop.waitForWindow(titles::callScreen);
         const Caller teacher = Caller::ofTeacher(teacherId);
         const Caller office = Caller::of(director);
         // The desk must be alone with the file, so that the next start has its log to recover.
@@ -97,7 +97,7 @@ TEST_F(KilledDesk, KeepsEveryWriteThatItAnswered) {
         EXPECT_TRUE(waitUntil([&] { return answered.total >= enough; }));
         desk->kill();
         desk->waitForFinished();
-        EXPECT_TRUE(waitUntil([&] { return desktop.findWindow("Merovia - Cagri Ekrani").isEmpty(); }));
+        EXPECT_TRUE(waitUntil([&] { return desktop.findWindow(titles::callScreen).isEmpty(); }));
     }
 
     expectWhole(database());

@@ -46,6 +46,14 @@ private:
     Child keeper_;
 };
 
+/// The program's window titles, by which the tests find its windows as a second start does.
+namespace titles {
+constexpr const char* management = "Merovia - Yonetim";
+constexpr const char* callScreen = "Merovia - Cagri Ekrani";
+constexpr const char* pinTerminal = "Merovia - Sifre Terminali";
+constexpr const char* teacherModule = "Merovia - Ogretmen Modulu";
+} // namespace titles
+
 /// A virtual 1280×720 desktop with a window manager, on which the real program runs and is driven from
 /// outside. What it starts uses the test's own installation unless the environment is changed.
 class Desktop {

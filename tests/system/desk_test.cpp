@@ -54,7 +54,7 @@ TEST_F(Desk, ATypedCardCallsItsPupilOnceSpeaksAndPhotographsAndStartUpTidiesOldC
                                        {.createdAt = Clock::now() - 10min, .photoStatus = "CEKILIYOR"});
     database().execute("DROP INDEX IF EXISTS index_calls_active");
 
-    start({"--unit"}, "Merovia - Cagri Ekrani");
+    start({"--unit"}, titles::callScreen);
     EXPECT_FALSE(desktop.shows(StudentStatusStyle::color("RED")));
     typeOnReader("5a7b9c1d");
     ASSERT_TRUE(waitUntil([this] { return count("calls WHERE card_uid = '5A7B9C1D'") == 1; }));
@@ -95,7 +95,7 @@ TEST_F(Desk, AFamilyPinTypedAtThePinTerminalCallsTheSiblings) {
         addStudent({.firstName = "Derin", .lastName = "Aksoy", .pin = "3691", .familyCode = "AKSOY"}).id;
     addStudent({.firstName = "Kaan", .pin = "1470"});
 
-    start({"--terminal"}, "Merovia - Sifre Terminali");
+    start({"--terminal"}, titles::pinTerminal);
     typeOnReader("3691");
     ASSERT_TRUE(waitUntil([this] { return count("calls") == 2; }));
     desktop.screenshot("desk-family-pin");

@@ -41,7 +41,7 @@ protected:
         desk.environment.insert("MEROVIA_HOME", callComputerHome);
         desk.environment.remove("MEROVIA_ROLE");
         program = desk.launch({"--cagri-ekrani"});
-        desk.waitForWindow("Merovia - Cagri Ekrani");
+        desk.waitForWindow(titles::callScreen);
         callComputer_.emplace(callComputerHome + "/data/database/merovia.db", Database::Access::ReadWrite);
     }
 

@@ -26,7 +26,7 @@ TEST_F(RestoreAtStart, TheProgramStartsOnTheBackupAndKeepsWhatItReplaced) {
     DatabaseService::instance().close();
 
     const auto program = desktop.launch({"--unit"});
-    desktop.waitForWindow("Merovia - Cagri Ekrani");
+    desktop.waitForWindow(titles::callScreen);
     EXPECT_TRUE(waitUntil([this] { return desktop.shows(ui::theme::navy); })) << "no notice";
     desktop.screenshot("restored-at-start");
     program->terminate();

@@ -12,9 +12,6 @@ namespace {
 using testing::AllOf;
 using testing::Not;
 
-constexpr const char* management = "Merovia - Yonetim";
-constexpr const char* callScreen = "Merovia - Cagri Ekrani";
-
 class Runner : public SchoolTest {
 protected:
     bool isShown(const QString& title) const { return !desktop.findWindow(title).isEmpty(); }
@@ -49,9 +46,9 @@ TEST_F(Runner, EachModeOpensItsWindowAndEndsCleanlyOnSigterm) {
     };
     const Mode modes[] = {
         {{"--teacher"}, "Merovia - Ogretmen Modulu", "ogretmen_modulu", false},
-        {{"--remote-admin"}, management, "uzak_yonetim", false},
-        {{}, management, "yonetim", false},
-        {{"--unit"}, callScreen, "cagri_ekrani", true},
+        {{"--remote-admin"}, titles::management, "uzak_yonetim", false},
+        {{}, titles::management, "yonetim", false},
+        {{"--unit"}, titles::callScreen, "cagri_ekrani", true},
         {{"--teacher-x", "--terminal"}, "Merovia - Sifre Terminali", "sifre_terminali", true},
     };
     for (const Mode& mode : modes) {
@@ -75,14 +72,14 @@ TEST_F(Runner, EachModeOpensItsWindowAndEndsCleanlyOnSigterm) {
 TEST_F(Runner, ASecondStartRaisesTheFirstAndLeaves) {
     const auto first = desktop.launch();
     // Without --sync: xdotool would wait without end for a window manager that is slow to answer.
-    desktop.xdotool({"windowminimize", desktop.waitForWindow(management)});
-    ASSERT_TRUE(waitUntil([this] { return !isShown(management); }));
+    desktop.xdotool({"windowminimize", desktop.waitForWindow(titles::management)});
+    ASSERT_TRUE(waitUntil([this] { return !isShown(titles::management); }));
 
     EXPECT_EQ(desktop.launch()->waitForExit(), 0);
-    EXPECT_TRUE(waitUntil([this] { return isShown(management); }));
+    EXPECT_TRUE(waitUntil([this] { return isShown(titles::management); }));
 
     // The key goes to the focused window, so the raised one must have the focus first.
-    const QString window = desktop.waitForWindow(management);
+    const QString window = desktop.waitForWindow(titles::management);
     ASSERT_TRUE(waitUntil([&] {
         desktop.xdotool({"windowactivate", window});
         return desktop.xdotool({"getactivewindow"}) == window;
@@ -101,13 +98,13 @@ TEST_F(Runner, AModeWhosePortIsHeldEndsWithoutASession) {
 
 TEST_F(Runner, TheStartAfterAKillLogsTheUncleanEnd) {
     auto program = desktop.launch();
-    desktop.waitForWindow(management);
+    desktop.waitForWindow(titles::management);
     const QString processId = QString::number(program->processId());
     program.reset();
-    ASSERT_TRUE(waitUntil([this] { return !isShown(management); }));
+    ASSERT_TRUE(waitUntil([this] { return !isShown(titles::management); }));
 
     program = desktop.launch();
-    desktop.waitForWindow(management);
+    desktop.waitForWindow(titles::management);
     EXPECT_THAT(errorLog(), AllOf(Holds("ONCEKI_OTURUM_BEKLENMEDIK_KAPANDI"), Holds("PID=" + processId)));
 }
 
@@ -116,7 +113,7 @@ TEST_F(Runner, AFileOfGarbageGivesTheFailureScreenAndStaysUntouched) {
     writeFileAtomically(ApplicationPaths::databaseFile(), garbage);
 
     const auto program = desktop.launch({"--unit"});
-    desktop.waitForWindow(callScreen);
+    desktop.waitForWindow(titles::callScreen);
     EXPECT_TRUE(waitUntil([this] { return desktop.shows(ui::theme::danger); }));
     desktop.screenshot("startup-failure");
     program->terminate();
@@ -129,11 +126,11 @@ TEST_F(Runner, AFileOfGarbageGivesTheFailureScreenAndStaysUntouched) {
 TEST_F(Runner, ClosingHidesToTheTrayFromWhichItIsRestoredAndEnded) {
     desktop.startTray();
     const auto program = desktop.launch({"--unit"});
-    desktop.waitForWindow(callScreen);
+    desktop.waitForWindow(titles::callScreen);
     const auto closeWindow = [this] {
-        desktop.waitForWindow(callScreen);
+        desktop.waitForWindow(titles::callScreen);
         desktop.xdotool({"key", "alt+F4"});
-        return waitUntil([this] { return !isShown(callScreen); });
+        return waitUntil([this] { return !isShown(titles::callScreen); });
     };
 
     ASSERT_TRUE(closeWindow());

@@ -21,11 +21,7 @@ namespace {
 using testing::AllOf;
 using testing::Contains;
 
-constexpr const char* managementTitle = "Merovia - Yonetim";
 constexpr const char* directorPassword = "Cinar2026okul";
-constexpr const char* callScreen = "Merovia - Cagri Ekrani";
-constexpr const char* pinTerminal = "Merovia - Sifre Terminali";
-constexpr const char* teacherModule = "Merovia - Ogretmen Modulu";
 constexpr const char* pinLabel = "4 haneli öğrenci PIN’i";
 constexpr const char* teacherPin = "2468";
 constexpr auto phonePoll = 15s;
@@ -52,7 +48,7 @@ protected:
     void setUpTheSchool() {
         ASSERT_FALSE(QFile::exists(ApplicationPaths::databaseFile()));
         auto management = desk.launch();
-        const QString window = desk.waitForWindow(managementTitle);
+        const QString window = desk.waitForWindow(titles::management);
         ASSERT_TRUE(waitUntil([this] { return desk.shows(ui::theme::primary); }, 60s)) << "no form";
         desk.screenshot("day-first-setup");
         for (const char* entry : {"Ayşe Yıldırım", "ayse", "ofis@cinar.example", "05320001122"}) {
@@ -220,7 +216,7 @@ TEST_F(SchoolDay, RunsFromTheFirstSetupToTheEveningBackup) {
     bindCard(zeynep, "04 a1 b2 c3");
 
     // The morning's first guardian holds Zeynep's card to the reader.
-    auto program = startDesk({"--unit"}, callScreen);
+    auto program = startDesk({"--unit"}, titles::callScreen);
     typeAtTheDesk("04a1b2c3");
     ASSERT_TRUE(waitUntil([&] { return openCallsOf(zeynep) == 1; })) << "the card called nobody";
     EXPECT_TRUE(waitUntil([this] { return speech.calls().size() == 1; })) << "the call was not announced";
@@ -231,7 +227,7 @@ TEST_F(SchoolDay, RunsFromTheFirstSetupToTheEveningBackup) {
     ASSERT_EQ(program->waitForExit(), 0);
 
     // Their mother types Emre's PIN at the terminal: both siblings are called, Zeynep only once.
-    program = startDesk({"--terminal"}, pinTerminal);
+    program = startDesk({"--terminal"}, titles::pinTerminal);
     typeAtTheDesk(emre.pin);
     ASSERT_TRUE(waitUntil([&] { return openCallsOf(emre) == 1; })) << "the family PIN called nobody";
     EXPECT_EQ(openCallsOf(zeynep), 1);
@@ -269,7 +265,7 @@ TEST_F(SchoolDay, RunsFromTheFirstSetupToTheEveningBackup) {
     // The class's PC answers the other call from the teacher module, which finds the desk by itself.
     ClientStore::rememberTeacher({teacherCode, teacherPin});
     const auto teacher = teacherScreen.launch({"--teacher"});
-    const QString moduleWindow = teacherScreen.waitForWindow(teacherModule);
+    const QString moduleWindow = teacherScreen.waitForWindow(titles::teacherModule);
     ASSERT_TRUE(waitUntil([] { return ClientStore::server() == "192.168.77.10:8787"; }, 60s))
         << "the teacher module did not find the desk";
     std::optional<QPoint> card;

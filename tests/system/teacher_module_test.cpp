@@ -8,9 +8,6 @@
 namespace merovia::test {
 namespace {
 
-constexpr const char* callScreen = "Merovia - Cagri Ekrani";
-constexpr const char* teacherModule = "Merovia - Ogretmen Modulu";
-
 /// The call computer runs at its desk on another PC; the teacher module on this one knows only its own code
 /// and PIN.
 class TeacherModuleOnAnotherPc : public SchoolTest {
@@ -22,7 +19,7 @@ protected:
 
     std::unique_ptr<Child> startDesk() const {
         auto program = desk.launch({"--cagri-ekrani"});
-        desk.waitForWindow(callScreen);
+        desk.waitForWindow(titles::callScreen);
         return program;
     }
 
@@ -33,9 +30,9 @@ protected:
 
     /// Closing only hides it to the tray.
     void hideTeacherModule() const {
-        const auto isHidden = [this] { return teacherPc.findWindow(teacherModule).isEmpty(); };
+        const auto isHidden = [this] { return teacherPc.findWindow(titles::teacherModule).isEmpty(); };
         for (int attempt = 0; attempt < 3 && !isHidden(); ++attempt) {
-            teacherPc.waitForWindow(teacherModule);
+            teacherPc.waitForWindow(titles::teacherModule);
             teacherPc.xdotool({"key", "alt+F4"});
             if (waitUntil(isHidden, 5s))
                 break;
@@ -44,7 +41,7 @@ protected:
     }
 
     [[nodiscard]] bool teacherModuleComesForward() const {
-        return waitUntil([this] { return !teacherPc.findWindow(teacherModule).isEmpty(); }, 60s);
+        return waitUntil([this] { return !teacherPc.findWindow(titles::teacherModule).isEmpty(); }, 60s);
     }
 
     const Id thirdA = addClass({.teacherId = addTeacher()});
@@ -59,7 +56,7 @@ protected:
 TEST_F(TeacherModuleOnAnotherPc, AlertsFromTheTrayAndComesBackAfterTheServerRestarts) {
     auto deskProgram = startDesk();
     const auto teacher = teacherPc.launch({"--teacher"});
-    teacherPc.waitForWindow(teacherModule);
+    teacherPc.waitForWindow(titles::teacherModule);
     ASSERT_TRUE(waitUntil([] { return ClientStore::server() == "192.168.77.20:8787"; }, 60s))
         << "the call computer was not found";
     // The green "Bağlı": signed in, so that the calls from now on are the ones to alert for.
