@@ -11,11 +11,23 @@ namespace {
 using testing::AllOf;
 using testing::Not;
 
-void writeAged(const QString& path, const QByteArray& content, std::chrono::seconds age) {
+/// Writes a file as if it had last been changed `age` before `now`.
+void writeAged(const QString& path, const QByteArray& content, std::chrono::seconds age,
+               const QDateTime& now = QDateTime::currentDateTime()) {
     writeFileAtomically(path, content);
     QFile file(path);
     file.open(QIODevice::ReadWrite);
-    file.setFileTime(QDateTime::currentDateTime().addSecs(-age.count()), QFile::FileModificationTime);
+    file.setFileTime(now.addSecs(-age.count()), QFile::FileModificationTime);
+}
+
+/// The time that the file system gives a file written now. Files that the program writes get it, whatever a
+/// test or a moved clock makes the time of day.
+QDateTime fileSystemNow(const QString& folder) {
+    const QString probe = folder + "/.probe";
+    writeFileAtomically(probe, "");
+    const QDateTime now = QFileInfo(probe).lastModified();
+    QFile::remove(probe);
+    return now;
 }
 
 TEST(Sanitizer, MasksWhatIsPersonal) {
@@ -51,9 +63,11 @@ TEST_F(ErrorLog, ARecordIsSanitisedAndNamesItsFile) {
 TEST_F(ErrorLog, IsPrunedOnlyWhenAFullFileIsRotated) {
     const FakeClock clock("2025-03-14T09:30:00");
     const QDir logs(ApplicationPaths::logsFolder());
+    // Aged against the files that the log itself writes, which are the ones that prune compares them with.
+    const QDateTime now = fileSystemNow(logs.path());
     for (int day = 1; day <= 11; ++day)
-        writeAged(logs.filePath(QString("uygulama_eski_%1.log").arg(day)), "eski", 24h * day);
-    writeAged(logs.filePath("uygulama_calisiyor_yonetim.lock"), "", 24h * 99);
+        writeAged(logs.filePath(QString("uygulama_eski_%1.log").arg(day)), "eski", 24h * day, now);
+    writeAged(logs.filePath("uygulama_calisiyor_yonetim.lock"), "", 24h * 99, now);
 
     const QString today = *RuntimeLogService::writeError("DENEME", Failure("ilk"));
     EXPECT_EQ(logs.entryList(QDir::Files).size(), 13);

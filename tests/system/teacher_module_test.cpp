@@ -14,6 +14,9 @@ class TeacherModuleOnAnotherPc : public SchoolTest {
 protected:
     TeacherModuleOnAnotherPc() {
         ClientStore::rememberTeacher({"1000", "2468"});
+        // The module reads the real clock: hours that hold the whole day make it alert whenever this runs.
+        ClientStore::saveNotificationSettings(
+            {.startMinutes = 0, .endMinutes = CallNotificationSettings::minutesPerDay});
         teacherPc.startTray();
     }
 

@@ -44,5 +44,14 @@ TEST_F(NotificationSettings, UnreadableValuesFallBackAndTheWindowExcludesItsEnd)
     EXPECT_FALSE(allows({17, 0}));
 }
 
+TEST_F(NotificationSettings, HoursCanRunToTheEndOfTheDay) {
+    ClientStore::saveNotificationSettings(
+        {.startMinutes = 0, .endMinutes = CallNotificationSettings::minutesPerDay});
+    const CallNotificationSettings settings = ClientStore::notificationSettings();
+    EXPECT_EQ(settings.endMinutes, CallNotificationSettings::minutesPerDay);
+    for (const QTime time : {QTime(0, 0), QTime(12, 0), QTime(23, 59, 59)})
+        EXPECT_TRUE(settings.allows(Timestamp(QDate(2026, 3, 9), time))) << time.toString().toStdString();
+}
+
 } // namespace
 } // namespace merovia::test

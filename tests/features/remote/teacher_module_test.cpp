@@ -61,6 +61,20 @@ TEST_F(TeacherModule, AlertsFromTheTrayAgainOnceTheRestartedServerTakesItBack) {
     EXPECT_EQ(notice(), "İsmail Işık • 3 / A çağrıldı.");
 }
 
+TEST_F(TeacherModule, AlertsOnlyWithinItsHours) {
+    periods().callPoll = 30ms;
+    clock.advance(7h + 25min); // 21.30, after the usual hours of 08.00 to 17.00
+    signInAsTeacher();
+    addCall(ismail.id);
+    ASSERT_TRUE(comesToShow("Onay bekliyor"));
+    EXPECT_EQ(notice(), "");
+
+    clock.advance(10h + 30min); // 08.00 the next morning
+    addCall(elif.id);
+    ASSERT_TRUE(waitUntil([this] { return !notice().isEmpty(); }));
+    EXPECT_THAT(notice(), Holds("Elif"));
+}
+
 TEST_F(TeacherModule, ACallActionTellsARefusalFromALostConnection) {
     periods().callPoll = 1h;
     addCall(elif.id);

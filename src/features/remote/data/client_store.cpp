@@ -20,10 +20,12 @@ bool readSwitch(const char* key) {
     return SecretStore::read(key).value_or("true") == "true";
 }
 
-int readMinute(const char* key, int fallback) {
+/// A minute of the day from 0 to `last`: the end of the hours is the first minute not included, so it may be
+/// the end of the day itself.
+int readMinute(const char* key, int fallback, int last) {
     bool isNumber = false;
     const int minute = SecretStore::read(key).value_or("").toInt(&isNumber);
-    return isNumber && minute >= 0 && minute < CallNotificationSettings::minutesPerDay ? minute : fallback;
+    return isNumber && minute >= 0 && minute <= last ? minute : fallback;
 }
 
 } // namespace
@@ -64,8 +66,9 @@ CallNotificationSettings ClientStore::notificationSettings() {
     const CallNotificationSettings defaults;
     return {
         .enabled = readSwitch(enabledKey),
-        .startMinutes = readMinute(startKey, defaults.startMinutes),
-        .endMinutes = readMinute(endKey, defaults.endMinutes),
+        .startMinutes =
+            readMinute(startKey, defaults.startMinutes, CallNotificationSettings::minutesPerDay - 1),
+        .endMinutes = readMinute(endKey, defaults.endMinutes, CallNotificationSettings::minutesPerDay),
         .sound = readSwitch(soundKey),
         .vibration = readSwitch(vibrationKey),
     };
