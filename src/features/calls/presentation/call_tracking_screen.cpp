@@ -45,18 +45,27 @@ CallTrackingScreen::CallTrackingScreen()
 }
 
 void CallTrackingScreen::load(bool silent) {
-    if (isLoading_)
+    if (isLoading_) {
+        pendingLoad_ = pendingLoad_.value_or(true) && silent;
         return;
+    }
     isLoading_ = true;
     if (!silent)
         content_->showLoading();
 
     const Timestamp now = Clock::now();
-    const bool readsRecent = !silent || !recentReadAt_ || now - *recentReadAt_ >= recentRereadAfter;
+    const bool readsRecent =
+        !silent || isRecentStale_ || !recentReadAt_ || now - *recentReadAt_ >= recentRereadAfter;
+    if (readsRecent)
+        isRecentStale_ = false;
     Task(this)
         .logAs("CAGRI_TAKIP_LISTESI")
         .onFailure([this](const Failure& failure) { content_->showFailure(failure); })
-        .finally([this] { isLoading_ = false; })
+        .finally([this] {
+            isLoading_ = false;
+            if (const std::optional<bool> pending = std::exchange(pendingLoad_, std::nullopt))
+                load(*pending);
+        })
         .run(
             [readsRecent] {
                 const CallRepository calls;
@@ -126,7 +135,7 @@ void CallTrackingScreen::changeStatus(const CallQueueItem& call, const QString& 
         })
         .run([callId, status] { CallRepository().updateCallStatus(callId, status); },
              [this, name = call.studentFullName, status] {
-                 recentReadAt_.reset();
+                 isRecentStale_ = true;
                  load(true);
                  showNotice(this, name + ": " + CallStatus::label(status));
              });

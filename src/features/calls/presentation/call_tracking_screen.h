@@ -35,7 +35,11 @@ private:
     std::vector<CallQueueItem> activeCalls_;
     std::vector<CallQueueItem> recentCalls_;
     std::optional<Timestamp> recentReadAt_;
-    bool isLoading_ = false;  ///< loads never overlap: a tick that finds one running is skipped
+    bool isRecentStale_ = false; ///< a move here has changed the history since it was read
+    bool isLoading_ = false;     ///< loads never overlap
+    /// A load asked for while one ran, which may have read the lists before what asked for it: run after it,
+    /// silently unless one of those asking was not.
+    std::optional<bool> pendingLoad_;
     bool isChanging_ = false; ///< one status move at a time
 };
 
