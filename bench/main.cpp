@@ -19,6 +19,7 @@
 #include "features/cards/presentation/card_order_center_screen.h"
 #include "features/finance/data/finance_repository.h"
 #include "features/finance/presentation/finance_screen.h"
+#include "features/handover/presentation/student_delivery_screen.h"
 #include "features/server/services/remote_access_server.h"
 #include "features/students/presentation/student_list_screen.h"
 #include "ui/theme.h"
@@ -229,6 +230,8 @@ int run(const QStringList& arguments) {
                    timeListScreen([] { return new AttendanceScreen; }, options.listRounds));
     addListFigures(figures, "Card orders",
                    timeListScreen([] { return new CardOrderCenterScreen; }, options.listRounds));
+    addListFigures(figures, "Hand-over pupil lookup",
+                   timeListScreen([] { return new StudentDeliveryScreen; }, options.listRounds));
     FinanceSettings finance = FinanceRepository().getSettings();
     finance.isEnabled = true;
     FinanceRepository().saveModuleSettings(finance);

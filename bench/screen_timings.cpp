@@ -4,6 +4,7 @@
 #include "features/attendance/presentation/attendance_list.h"
 #include "ui/card_list.h"
 #include "ui/choice_fields.h"
+#include "ui/lookup_field.h"
 #include "ui/page.h"
 #include "ui/text_fields.h"
 
@@ -29,6 +30,11 @@ int shownRows(QWidget* screen) {
         if (list->isVisible())
             rows += static_cast<int>(list->marks().size());
     }
+    // A lookup's rows are the choices that typing filters.
+    for (const ui::LookupField* lookup : ui::descendants<ui::LookupField>(screen)) {
+        if (lookup->isVisible())
+            rows += static_cast<int>(lookup->choices().size());
+    }
     return rows;
 }
 
@@ -36,6 +42,10 @@ int shownRows(QWidget* screen) {
 QWidget* firstFilter(QWidget* screen) {
     for (ui::SearchField* search : ui::descendants<ui::SearchField>(screen)) {
         if (auto* editor = search->findChild<QLineEdit*>(); editor && editor->isVisible())
+            return editor;
+    }
+    for (const ui::LookupField* lookup : ui::descendants<ui::LookupField>(screen)) {
+        if (QLineEdit* editor = lookup->lineEdit(); editor->isVisible())
             return editor;
     }
     for (ui::ChoiceField* choice : ui::descendants<ui::ChoiceField>(screen)) {

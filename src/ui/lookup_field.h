@@ -20,6 +20,7 @@ public:
 
     /// The chosen key stays chosen if it is among the new choices.
     void setChoices(Vocabulary choices);
+    const Vocabulary& choices() const { return choices_; }
 
     QLineEdit* lineEdit() const;
 

@@ -7,28 +7,29 @@
 #include "support/center_test.h"
 #include "support/school_data.h"
 
-#include <QElapsedTimer>
+#include <QCompleter>
 #include <QTest>
 
 namespace merovia::test {
 namespace {
 
-constexpr int pupilCount = 2000;
+using testing::AllOf;
+using testing::Each;
+using testing::Not;
+using testing::SizeIs;
 
-// The goals are 200 ms and 16 ms on the school's PC. The bounds leave room for a loaded build machine and
-// still catch a list that walks its rows as widgets or a search that reloads.
-constexpr qint64 openingBound = 1000;
-constexpr qint64 keystrokeBound = 80;
+constexpr int pupilCount = 2000;
 
 const QStringList firstNames = {"Elif",  "Mert", "Zeynep", "Ömer",  "İrem",
                                 "Çağan", "Şule", "Ilgaz",  "Gökçe", "Ufuk"};
 const QStringList lastNames = {"Yılmaz", "Kaya",  "Demir", "Şahin", "Çelik",
                                "Öztürk", "Aydın", "Işık",  "Koç",   "Arslan"};
 
-/// A large school: 2,000 pupils in 40 classes, each with a card order.
-class PupilListsSpeed : public CenterTest {
+/// A large school: 2,000 pupils in 40 classes, each with a card order. How quickly its lists open and search
+/// is measured by the benchmark; these tests hold what they show.
+class LargeSchoolLists : public CenterTest {
 protected:
-    PupilListsSpeed() {
+    LargeSchoolLists() {
         signIn();
         database().transaction([] {
             std::vector<Id> classes;
@@ -49,61 +50,50 @@ protected:
         });
     }
 
-    /// Milliseconds from the section's creation until its list is shown.
-    template <typename Screen>
-    qint64 opening() {
-        QElapsedTimer timer;
-        timer.start();
-        showInCenter<Screen>();
-        window()->repaint();
-        return timer.elapsed();
-    }
-
-    /// Milliseconds from one more letter in the search field until the window is drawn again.
-    qint64 keystroke(const QString& label, const QString& text, QChar letter) {
-        type(label, text);
+    /// Types a search and then its last letter alone, as a person does, so that the list filters as it is
+    /// typed.
+    void search(const QString& label, const QString& text) {
+        type(label, text.chopped(1));
         QWidget* editor = field(label)->editor();
-        QElapsedTimer timer;
-        timer.start();
+        const QChar letter = text.back();
         QTest::sendKeyEvent(QTest::Click, editor, static_cast<Qt::Key>(letter.toUpper().unicode()),
                             QString(letter), Qt::NoModifier);
-        QCoreApplication::processEvents();
-        window()->repaint();
-        return timer.elapsed();
+        settle();
     }
 
-    void expectQuick(const char* list, qint64 openingTime, std::optional<qint64> keystrokeTime = {}) {
-        std::cout << list << ": opens in " << openingTime << " ms";
-        if (keystrokeTime)
-            std::cout << ", redraws a search in " << *keystrokeTime << " ms";
-        std::cout << '\n';
-        EXPECT_LT(openingTime, openingBound) << list;
-        if (keystrokeTime) {
-            EXPECT_LT(*keystrokeTime, keystrokeBound) << list;
-        }
+    /// What the open lookup field offers.
+    QStringList offered(const QString& label) {
+        const QAbstractItemModel* matches = field(label)->findChild<QCompleter*>()->completionModel();
+        QStringList texts;
+        for (int row = 0; row < matches->rowCount(); ++row)
+            texts << matches->index(row, 0).data().toString();
+        return texts;
     }
 };
 
-TEST_F(PupilListsSpeed, EachListOfTwoThousandPupilsOpensAndSearchesQuickly) {
-    const qint64 studentsOpening = opening<StudentListScreen>();
-    ASSERT_THAT(rows(), testing::SizeIs(testing::Ge(1)));
-    expectQuick("students", studentsOpening, keystroke("Öğrenci ara", "ışı", u'k'));
+TEST_F(LargeSchoolLists, EachListShowsEveryPupilAndFindsThemAsTheNameIsTyped) {
+    // Each first name is a tenth of the school and each last name too.
+    constexpr int namesakes = pupilCount / 10;
 
-    const qint64 attendanceOpening = opening<AttendanceScreen>();
-    ASSERT_THAT(shownText(), Holds("2000 öğrenci"));
-    expectQuick("attendance", attendanceOpening, keystroke("Öğrenci, no veya sınıf ara", "şu", u'l'));
+    showInCenter<StudentListScreen>();
+    EXPECT_THAT(rows(), SizeIs(pupilCount));
+    search("Öğrenci ara", "ışık");
+    EXPECT_THAT(rows(), AllOf(SizeIs(namesakes), Each(Holds("Işık"))));
+
+    showInCenter<AttendanceScreen>();
+    EXPECT_THAT(shownText(), Holds("2000 öğrenci"));
+    search("Öğrenci, no veya sınıf ara", "şul");
+    EXPECT_THAT(shownText(), AllOf(Holds("Şule"), Not(Holds("Elif"))));
 
     // Its search is asked for with Enter, and loads again.
-    const qint64 ordersOpening = opening<CardOrderCenterScreen>();
-    QElapsedTimer search;
-    search.start();
+    showInCenter<CardOrderCenterScreen>();
+    EXPECT_THAT(rows(), SizeIs(pupilCount));
     type("Sipariş ara", "ömer\n");
-    expectQuick("card orders", ordersOpening);
-    expectQuick("card orders after a search", search.elapsed());
-    ASSERT_THAT(rows(), testing::Each(Holds("Ömer")));
+    EXPECT_THAT(rows(), AllOf(SizeIs(namesakes), Each(Holds("Ömer"))));
 
-    const qint64 handOverOpening = opening<StudentDeliveryScreen>();
-    expectQuick("hand-over", handOverOpening, keystroke("Öğrenci seçin", "gökç", u'e'));
+    showInCenter<StudentDeliveryScreen>();
+    search("Öğrenci seçin", "gökçe");
+    EXPECT_THAT(offered("Öğrenci seçin"), AllOf(SizeIs(namesakes), Each(Holds("Gökçe"))));
 }
 
 } // namespace
