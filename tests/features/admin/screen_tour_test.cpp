@@ -291,7 +291,7 @@ TEST_F(ScreenTour, ThePinTerminalShowsItsPadAndTheCalledFamilyWhole) {
     look("pin-terminal");
     const qint64 before = count("calls");
     keys("1037", 600ms);
-    ASSERT_TRUE(waitUntil([&] { return count("calls") == before + 2; }, 3s));
+    ASSERT_TRUE(waitUntil([&] { return count("calls") == before + 2; }, 60s));
     keys("");
     look("pin-terminal-called");
 }

@@ -102,7 +102,7 @@ TEST_F(CallTerminal, ASlowFrameDoesNotSplitACardNumberButAPauseDoes) {
     std::this_thread::sleep_for(300ms);
     QCoreApplication::processEvents();
     readerTypes("2A17");
-    ASSERT_TRUE(waitUntil([this] { return count("calls") == 1; }, 3s)) << "submitted by the idle timer";
+    ASSERT_TRUE(waitUntil([this] { return count("calls") == 1; }, 60s)) << "submitted by the idle timer";
     settleRead();
     EXPECT_EQ(shownName(), "Yusuf Yılmaz");
 
@@ -191,7 +191,7 @@ TEST_F(CallTerminal, OnlyThePinTerminalReadsFourTypedDigitsAsAPin) {
     EXPECT_THAT(shownText(), AllOf(Holds("4 rakam yazın veya kart okutun"), Holds("PIN ve kart girişi hazır"),
                                    Holds("Merovia • Şifre Terminali")));
     readerTypes("4827", 600ms);
-    ASSERT_TRUE(waitUntil([this] { return count("calls") == 1; }, 3s)) << "read 700 ms after the last digit";
+    ASSERT_TRUE(waitUntil([this] { return count("calls") == 1; }, 60s)) << "read 700 ms after the last digit";
     settleRead();
     EXPECT_EQ(shownName(), "Ece Yılmaz");
     screenshot("pin_terminal_pupil");

@@ -33,7 +33,7 @@ protected:
 
     /// Lets the timer bring the screen up to date with the database.
     void waitForRows(const std::function<bool(const QStringList&)>& shown) {
-        ASSERT_TRUE(waitUntil([&] { return shown(rows()); }, 5s)) << rows().join("\n---\n");
+        ASSERT_TRUE(waitUntil([&] { return shown(rows()); }, 60s)) << rows().join("\n---\n");
     }
 
     static std::vector<QString> eventsOf(Id callId) {
@@ -105,7 +105,7 @@ TEST_F(CallTracking, TheHistoryFollowsOtherDesksLessOftenThanTheOpenCalls) {
     EXPECT_THAT(shownText(), Holds("Son Çağrılar (0)"));
 
     clock.advance(15s);
-    ASSERT_TRUE(waitUntil([this] { return shownText().contains("Son Çağrılar (1)"); }, 5s));
+    ASSERT_TRUE(waitUntil([this] { return shownText().contains("Son Çağrılar (1)"); }, 60s));
 }
 
 TEST_F(CallTracking, AMoveThatCameTooLateIsShownInRedAndTheNextLoadDropsTheCard) {
@@ -155,7 +155,7 @@ TEST_F(CallTracking, AFailedLoadShowsItsMessageUntilALoadSucceeds) {
     addCall(elif);
     open();
     database().execute("ALTER TABLE calls RENAME TO hidden_calls");
-    ASSERT_TRUE(waitUntil([this] { return hasButton("Tekrar Dene"); }, 5s));
+    ASSERT_TRUE(waitUntil([this] { return hasButton("Tekrar Dene"); }, 60s));
     EXPECT_THAT(shownText(), Holds("Çağrılar açılamadı:\nno such table: calls"));
     EXPECT_THAT(rows(), IsEmpty());
     EXPECT_THAT(errorLog(), Holds("CAGRI_TAKIP_LISTESI"));

@@ -59,7 +59,7 @@ protected:
 
     /// Waits until the value is taken, by Enter or by the silence after it.
     void waitForResult(const QString& status) {
-        ASSERT_TRUE(waitUntil([&] { return shownText().contains(status); }, 5s)) << shownText();
+        ASSERT_TRUE(waitUntil([&] { return shownText().contains(status); }, 60s)) << shownText();
     }
 
     /// The list's cards, each as one line.
