@@ -9,9 +9,12 @@
 #include "support/school_data.h"
 #include "support/test.h"
 
+#include <QDir>
 #include <QThread>
 
 #include <future>
+
+#include <sys/syscall.h>
 
 namespace merovia::test {
 namespace {
@@ -43,6 +46,9 @@ protected:
         program = desk.launch({"--cagri-ekrani"});
         desk.waitForWindow(titles::callScreen);
         callComputer_.emplace(callComputerHome + "/data/database/merovia.db", Database::Access::ReadWrite);
+        // The call computer writes as it pleases, and on a busy machine slowly: wait for it as the program
+        // does, and longer.
+        callComputer().execute("PRAGMA busy_timeout = 60000");
     }
 
     ~OfflinePc() override {
@@ -64,6 +70,21 @@ protected:
 
     qint64 onCallComputer(const std::string& tableAndCondition) {
         return callComputer().integer("SELECT COUNT(*) FROM " + tableAndCondition).value();
+    }
+
+    /// Whether the call computer waits for a lock that this test holds. SQLite waits by sleeping between its
+    /// tries, and no other thread of the call computer sleeps that way: they wait for events.
+    bool callComputerWaitsForTheDatabase() const {
+        const QDir threads(QString("/proc/%1/task").arg(program->processId()));
+        for (const QString& thread : threads.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile call(threads.filePath(thread + "/syscall"));
+            const QByteArray number =
+                call.open(QIODevice::ReadOnly) ? call.readAll().split(' ').value(0) : "";
+            if (number == QByteArray::number(SYS_nanosleep) ||
+                number == QByteArray::number(SYS_clock_nanosleep))
+                return true;
+        }
+        return false;
     }
 
     bool isApplied(const QString& eventId) {
@@ -88,7 +109,9 @@ protected:
         }
         callComputer().executeScript("BEGIN IMMEDIATE");
         EXPECT_FALSE(isApplied(eventId)) << "the event was stored before the cable could be pulled";
-        QThread::msleep(500);
+        // Pulled once the event has arrived, so that the call computer stores it and only its answer is lost.
+        EXPECT_TRUE(waitUntil([&] { return callComputerWaitsForTheDatabase(); }, 60s))
+            << "the event never came";
         otherPc.setCablePlugged(false);
         callComputer().executeScript("ROLLBACK");
 
