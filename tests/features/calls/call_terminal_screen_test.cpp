@@ -235,8 +235,12 @@ TEST_F(CallTerminal, AReadWhoseScreenClosesMeanwhileStillCallsOrIsLogged) {
     addStudent({.cardUid = "34343434"});
     open();
     readerTypes("12121212");
-    send(Qt::Key_Return);
-    screens()->replaceAll([] { return new ui::Page("Yönetim"); });
+    // The read waits for the database until its screen is gone, however quickly the machine could answer.
+    database().transaction([&] {
+        send(Qt::Key_Return);
+        screens()->replaceAll([] { return new ui::Page("Yönetim"); });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
     settle();
     EXPECT_EQ(count("calls"), 1);
     EXPECT_EQ(count("calls WHERE photo_status = 'BEKLIYOR'"), 1) << "no photo step follows";
