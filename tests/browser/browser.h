@@ -5,8 +5,9 @@
 
 namespace merovia::test {
 
-/// Chromium as a phone 390 pixels wide, whose timers stand still until `wait`. Each action returns when the
-/// page has nothing left to do. A script error or a breach of the content security policy fails the test.
+/// Chromium as a phone 390 pixels wide in Istanbul, whose clock reads 14:00 on a school day and stands still
+/// until `wait`. Each action returns when the page has nothing left to do. A script error or a breach of the
+/// content security policy fails the test.
 class Browser {
 public:
     Browser();
@@ -26,6 +27,9 @@ public:
     void answerQuestionsWith(bool yes) { command(Json::array({"confirm", yes})); }
     void wait(std::chrono::milliseconds span) { command(Json::array({"wait", span.count()})); }
     void resize(int width, int height) { command(Json::array({"resize", width, height})); }
+
+    /// Takes the phone out of the network, as when it leaves the school's Wi-Fi, or brings it back.
+    void setOffline(bool isOffline) { command(Json::array({"offline", isOffline})); }
     Json evaluate(const QString& expression) { return command(Json::array({"evaluate", expression})); }
 
     /// The visible text of an element with its white space simplified; empty when it is hidden.

@@ -30,11 +30,16 @@ async function main() {
     executablePath: process.argv[2],
     args: ['--disable-background-networking', '--no-proxy-server'],
   });
-  const page = await browser.newPage(
-      {viewport: {width: 390, height: 844}, deviceScaleFactor: 2, isMobile: true, hasTouch: true});
+  const page = await browser.newPage({
+    viewport: {width: 390, height: 844},
+    deviceScaleFactor: 2,
+    isMobile: true,
+    hasTouch: true,
+    timezoneId: 'Europe/Istanbul',
+  });
   await page.addInitScript(watchPage);
-  await page.clock.install({time: 0});
-  await page.clock.pauseAt(3600000);
+  await page.clock.install({time: new Date('2026-03-09T13:00:00+03:00')});
+  await page.clock.pauseAt(new Date('2026-03-09T14:00:00+03:00'));
 
   const notes = {requests: [], dialogs: [], problems: []};
   let confirms = true;
@@ -70,6 +75,7 @@ async function main() {
     evaluate: (expression) => page.evaluate(expression),
     take: (kind) => notes[kind].splice(0),
     resize: (width, height) => page.setViewportSize({width, height}),
+    offline: (isOffline) => page.context().setOffline(isOffline),
     screenshot: async (path) => void await page.screenshot({path}),
   };
 

@@ -28,18 +28,25 @@ async function whileDisabled(button, work) {
   }
 }
 
-// Never throws. The status is 0 when no answer came, and when it came for a session that has ended since.
+// Never throws. The status is 0 when no answer came, which `unanswered` tells, and when one came that cannot be
+// read or that came for a session that has ended since.
 async function request(method, path, content) {
   const sentToken = token;
   const headers = {'Content-Type': 'application/json'};
   if (token) headers.Authorization = `Bearer ${token}`;
+  let response;
   try {
-    const response = await fetch(path, {method, headers, body: JSON.stringify(content)});
+    response = await fetch(path, {method, headers, body: JSON.stringify(content)});
+  } catch {
+    // The phone has left the school's network, or the call computer is off.
+    return {ok: false, status: 0, body: {}, unanswered: true};
+  }
+  try {
     const isImage = response.headers.get('Content-Type').startsWith('image/');
     const body = await (isImage ? response.blob() : response.json());
     if (token === sentToken) return {ok: response.ok, status: response.status, body};
   } catch {
-    // The phone has left the school's network, or the call computer is off.
+    // The answer broke off, or it is not one of the server's.
   }
   return {ok: false, status: 0, body: {}};
 }
