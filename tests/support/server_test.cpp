@@ -61,9 +61,13 @@ QString backUpNow() {
         .value();
 }
 
-void restartOnBackup(const QString& backupPath) {
+void scheduleRestoreOf(const QString& backupPath) {
     DatabaseRecoveryService::scheduleRestore(
         {.path = backupPath, .fileName = QFileInfo(backupPath).fileName()});
+}
+
+void restartOnBackup(const QString& backupPath) {
+    scheduleRestoreOf(backupPath);
     RemoteAccessServer::instance().stop();
     DatabaseService::instance().close();
     EXPECT_TRUE(DatabaseRecoveryService::applyPendingRestoreIfAny());

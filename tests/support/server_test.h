@@ -50,6 +50,9 @@ public:
 /// Backs the database up as the office does by hand, and answers the backup's path.
 QString backUpNow();
 
+/// Stages a restore of that backup, as the health screen does.
+void scheduleRestoreOf(const QString& backupPath);
+
 /// Does what the call computer does when it is started again with a restore of that backup scheduled: the
 /// server and the database close, the backup takes the live file's place, and both open again. The server
 /// has forgotten every session.
