@@ -235,6 +235,8 @@ TEST_F(WebPages, ThePhoneSaysSinceWhenItCannotReachTheCallComputer) {
     phone.wait(poll);
     EXPECT_EQ(phone.text("#unreachable"), unreachable.arg("14:00"));
     phone.screenshot("phone-unreachable");
+    phone.resize(1280, 720);
+    phone.screenshot("desktop-unreachable");
     callAtDesk(mert);
     phone.wait(poll);
     phone.setOffline(false);
