@@ -28,8 +28,9 @@ public:
     void wait(std::chrono::milliseconds span) { command(Json::array({"wait", span.count()})); }
     void resize(int width, int height) { command(Json::array({"resize", width, height})); }
 
-    /// Takes the phone out of the network, as when it leaves the school's Wi-Fi, or brings it back.
-    void setOffline(bool isOffline) { command(Json::array({"offline", isOffline})); }
+    /// Lets no answer reach the page, as when the phone has left the school's Wi-Fi and its requests go where
+    /// the call computer is not; or lets them through again. The requests held so far never get one.
+    void holdAnswers(bool isHeld) { command(Json::array({"holdAnswers", isHeld})); }
     Json evaluate(const QString& expression) { return command(Json::array({"evaluate", expression})); }
 
     /// The visible text of an element with its white space simplified; empty when it is hidden.

@@ -57,6 +57,16 @@ async function main() {
     if (message.type() === 'error' && !isRefusal) notes.problems.push(message.text());
   });
 
+  // Requests that stay without an answer, as in a Wi-Fi where the call computer is not, until the page gives up.
+  const heldRequests = new Map();
+  page.on('requestfailed', (request) => heldRequests.delete(request));
+  async function holdAnswers(isHeld) {
+    if (isHeld) return page.route('**/api/**', (route) => void heldRequests.set(route.request(), route));
+    await page.unroute('**/api/**');
+    for (const route of heldRequests.values()) await route.abort('timedout').catch(() => {});
+    heldRequests.clear();
+  }
+
   const button = (name) => page.getByRole('button', {name, exact: true}).first();
   const commands = {
     open: async (url) => void await page.goto(url),
@@ -75,12 +85,14 @@ async function main() {
     evaluate: (expression) => page.evaluate(expression),
     take: (kind) => notes[kind].splice(0),
     resize: (width, height) => page.setViewportSize({width, height}),
-    offline: (isOffline) => page.context().setOffline(isOffline),
+    holdAnswers,
     screenshot: async (path) => void await page.screenshot({path}),
   };
 
   async function settle() {
-    while (await page.evaluate('window.unfinished')) await new Promise((resolve) => setTimeout(resolve, 5));
+    while (await page.evaluate('window.unfinished') > heldRequests.size) {
+      await new Promise((resolve) => setTimeout(resolve, 5));
+    }
   }
 
   for await (const line of readline.createInterface({input: process.stdin})) {

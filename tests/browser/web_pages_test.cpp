@@ -229,7 +229,9 @@ TEST_F(WebPages, ThePhoneSaysSinceWhenItCannotReachTheCallComputer) {
     phone.wait(poll);
     phone.tones();
 
-    phone.setOffline(true);
+    // The phone leaves the school's Wi-Fi: a poll waits 10 s for its answer.
+    phone.holdAnswers(true);
+    phone.wait(poll);
     phone.wait(poll);
     EXPECT_EQ(phone.text("#unreachable"), "");
     phone.wait(poll);
@@ -238,8 +240,7 @@ TEST_F(WebPages, ThePhoneSaysSinceWhenItCannotReachTheCallComputer) {
     phone.resize(1280, 720);
     phone.screenshot("desktop-unreachable");
     callAtDesk(mert);
-    phone.wait(poll);
-    phone.setOffline(false);
+    phone.holdAnswers(false);
     phone.wait(poll);
     EXPECT_EQ(phone.text("#unreachable"), "");
     EXPECT_EQ(phone.text("#call"), "Son Çağrı Mert Can IŞIK 3 / A Onayla");

@@ -5,6 +5,8 @@ const codeKey = 'zq_teacher_code';
 const pollMilliseconds = 15000;
 const sentMilliseconds = 2500;
 const unansweredPollsUntilNotice = 2;
+// Out of the school's Wi-Fi a request may wait minutes for nothing; a poll gives up before the next one.
+const callRequestMilliseconds = 10000;
 const priorityPrefixes = {ACIL: 'ACİL • ', ONEMLI: 'ÖNEMLİ • '};
 
 let pollTimer = null;
@@ -34,7 +36,7 @@ function showCall(call) {
 
 // The calls that the query finds, or null when they could not be read.
 async function askForCalls(query) {
-  const answer = await request('GET', `/api/calls?${query}`);
+  const answer = await request('GET', `/api/calls?${query}`, undefined, {timeLimit: callRequestMilliseconds});
   if (answer.status === 401) endSession('Oturum süresi doldu.');
   noteReach(answer);
   return answer.ok ? answer.body.calls : null;
