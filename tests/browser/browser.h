@@ -5,8 +5,9 @@
 
 namespace merovia::test {
 
-/// Chromium as a phone 390 pixels wide, whose timers stand still until `wait`. Each action returns when the
-/// page has nothing left to do. A script error or a breach of the content security policy fails the test.
+/// Chromium as a phone 390 pixels wide in Istanbul, whose clock reads 14:00 on a school day and stands still
+/// until `wait`. Each action returns when the page has nothing left to do. A script error or a breach of the
+/// content security policy fails the test.
 class Browser {
 public:
     Browser();
@@ -26,6 +27,10 @@ public:
     void answerQuestionsWith(bool yes) { command(Json::array({"confirm", yes})); }
     void wait(std::chrono::milliseconds span) { command(Json::array({"wait", span.count()})); }
     void resize(int width, int height) { command(Json::array({"resize", width, height})); }
+
+    /// Lets no answer reach the page, as when the phone has left the school's Wi-Fi and its requests go where
+    /// the call computer is not; or lets them through again. The requests held so far never get one.
+    void holdAnswers(bool isHeld) { command(Json::array({"holdAnswers", isHeld})); }
     Json evaluate(const QString& expression) { return command(Json::array({"evaluate", expression})); }
 
     /// The visible text of an element with its white space simplified; empty when it is hidden.

@@ -30,11 +30,16 @@ async function main() {
     executablePath: process.argv[2],
     args: ['--disable-background-networking', '--no-proxy-server'],
   });
-  const page = await browser.newPage(
-      {viewport: {width: 390, height: 844}, deviceScaleFactor: 2, isMobile: true, hasTouch: true});
+  const page = await browser.newPage({
+    viewport: {width: 390, height: 844},
+    deviceScaleFactor: 2,
+    isMobile: true,
+    hasTouch: true,
+    timezoneId: 'Europe/Istanbul',
+  });
   await page.addInitScript(watchPage);
-  await page.clock.install({time: 0});
-  await page.clock.pauseAt(3600000);
+  await page.clock.install({time: new Date('2026-03-09T13:00:00+03:00')});
+  await page.clock.pauseAt(new Date('2026-03-09T14:00:00+03:00'));
 
   const notes = {requests: [], dialogs: [], problems: []};
   let confirms = true;
@@ -51,6 +56,16 @@ async function main() {
     const isRefusal = message.text().startsWith('Failed to load resource');
     if (message.type() === 'error' && !isRefusal) notes.problems.push(message.text());
   });
+
+  // Requests that stay without an answer, as in a Wi-Fi where the call computer is not, until the page gives up.
+  const heldRequests = new Map();
+  page.on('requestfailed', (request) => heldRequests.delete(request));
+  async function holdAnswers(isHeld) {
+    if (isHeld) return page.route('**/api/**', (route) => void heldRequests.set(route.request(), route));
+    await page.unroute('**/api/**');
+    for (const route of heldRequests.values()) await route.abort('timedout').catch(() => {});
+    heldRequests.clear();
+  }
 
   const button = (name) => page.getByRole('button', {name, exact: true}).first();
   const commands = {
@@ -70,11 +85,14 @@ async function main() {
     evaluate: (expression) => page.evaluate(expression),
     take: (kind) => notes[kind].splice(0),
     resize: (width, height) => page.setViewportSize({width, height}),
+    holdAnswers,
     screenshot: async (path) => void await page.screenshot({path}),
   };
 
   async function settle() {
-    while (await page.evaluate('window.unfinished')) await new Promise((resolve) => setTimeout(resolve, 5));
+    while (await page.evaluate('window.unfinished') > heldRequests.size) {
+      await new Promise((resolve) => setTimeout(resolve, 5));
+    }
   }
 
   for await (const line of readline.createInterface({input: process.stdin})) {

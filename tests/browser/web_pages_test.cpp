@@ -220,6 +220,62 @@ TEST_F(WebPages, ThePhoneKeepsASessionUntilItEnds) {
     EXPECT_THAT(textOf(phone.evaluate("document.body.textContent")), Not(Holds("Elif")));
 }
 
+TEST_F(WebPages, ThePhoneSaysSinceWhenItCannotReachTheCallComputer) {
+    const QString unreachable =
+        "Çağrı bilgisayarına ulaşılamıyor Son bağlantı: %1. O saatten beri yapılan çağrılar burada görünmüyor. "
+        "Telefonun okulun kablosuz ağına bağlı olduğunu denetleyin; sayfa yeniden denemeyi sürdürüyor.";
+    openTeacherPanel();
+    callAtDesk(elif);
+    phone.wait(poll);
+    phone.tones();
+
+    // The phone leaves the school's Wi-Fi: a poll waits 10 s for its answer.
+    phone.holdAnswers(true);
+    phone.wait(poll);
+    phone.wait(poll);
+    EXPECT_EQ(phone.text("#unreachable"), "");
+    phone.wait(poll);
+    EXPECT_EQ(phone.text("#unreachable"), unreachable.arg("14:00"));
+    phone.screenshot("phone-unreachable");
+    phone.resize(1280, 720);
+    phone.screenshot("desktop-unreachable");
+    callAtDesk(mert);
+    phone.holdAnswers(false);
+    phone.wait(poll);
+    EXPECT_EQ(phone.text("#unreachable"), "");
+    EXPECT_EQ(phone.text("#call"), "Son Çağrı Mert Can IŞIK 3 / A Onayla");
+    EXPECT_EQ(phone.tones(), urgentSound);
+
+    // The call computer is switched off, and on again without the sessions it had.
+    RemoteAccessServer::instance().stop();
+    phone.wait(poll);
+    phone.wait(poll);
+    EXPECT_EQ(phone.text("#unreachable"), unreachable.arg("14:01"));
+    RemoteAccessServer::instance().start();
+    phone.wait(poll);
+    EXPECT_EQ(phone.text("#login-error"), "Oturum süresi doldu.");
+    EXPECT_EQ(phone.text("#unreachable"), "");
+}
+
+TEST_F(WebPages, AfterARestoreThePhoneSignsInAgainAndHearsTheNextCall) {
+    const QString morningBackup = backUpNow();
+    openTeacherPanel();
+    callAtDesk(elif);
+    phone.wait(poll);
+    EXPECT_EQ(phone.tones(), urgentSound);
+
+    clock.advance(20min);
+    restartOnBackup(morningBackup);
+    phone.wait(poll);
+    EXPECT_EQ(phone.text("#login-error"), "Oturum süresi doldu.");
+    signInAsTeacher();
+    EXPECT_EQ(phone.text("#call"), "");
+    callAtDesk(mert);
+    phone.wait(poll);
+    EXPECT_EQ(phone.text("#call"), "Son Çağrı Mert Can IŞIK 3 / A Onayla");
+    EXPECT_EQ(phone.tones(), urgentSound);
+}
+
 TEST_F(WebPages, WhatPeopleWroteIsShownAsText) {
     callAtDesk(addStudent({.firstName = markup, .lastName = QString(60, 'W'), .classId = ownClass}));
     sendMessage(markup, markup, "NORMAL");

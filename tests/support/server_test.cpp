@@ -1,6 +1,8 @@
 #include "support/server_test.h"
 
 #include "core/net/http_client.h"
+#include "core/recovery/database_maintenance_service.h"
+#include "core/recovery/database_recovery_service.h"
 #include "data/database/database_service.h"
 #include "features/server/services/remote_access_server.h"
 
@@ -54,7 +56,29 @@ Caller Caller::ofTeacher(Id staffId, const QString& pin) {
     return signIn("/api/teacher-login", {{"teacher_code", code}, {"pin", pin}});
 }
 
+QString backUpNow() {
+    return DatabaseMaintenanceService::createVerifiedBackup(DatabaseMaintenanceService::Occasion::Manual)
+        .value();
+}
+
+void scheduleRestoreOf(const QString& backupPath) {
+    DatabaseRecoveryService::scheduleRestore(
+        {.path = backupPath, .fileName = QFileInfo(backupPath).fileName()});
+}
+
+void restartOnBackup(const QString& backupPath) {
+    scheduleRestoreOf(backupPath);
+    RemoteAccessServer::instance().stop();
+    DatabaseService::instance().close();
+    EXPECT_TRUE(DatabaseRecoveryService::applyPendingRestoreIfAny());
+    RunningServer::start();
+}
+
 RunningServer::RunningServer() {
+    start();
+}
+
+void RunningServer::start() {
     DatabaseService::instance().database();
     EXPECT_EQ(RemoteAccessServer::instance().start(), baseUrl);
     // Asked again, it answers only once the overdue check of its start is over.

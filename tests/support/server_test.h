@@ -42,7 +42,21 @@ public:
 
     RunningServer();
     ~RunningServer();
+
+    /// Opens the database and starts the server, as the call computer's start does.
+    static void start();
 };
+
+/// Backs the database up as the office does by hand, and answers the backup's path.
+QString backUpNow();
+
+/// Stages a restore of that backup, as the health screen does.
+void scheduleRestoreOf(const QString& backupPath);
+
+/// Does what the call computer does when it is started again with a restore of that backup scheduled: the
+/// server and the database close, the backup takes the live file's place, and both open again. The server
+/// has forgotten every session.
+void restartOnBackup(const QString& backupPath);
 
 /// A school whose server runs.
 class ServerTest : public SchoolTest {

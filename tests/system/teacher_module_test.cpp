@@ -1,8 +1,9 @@
+#include "data/database/database_service.h"
 #include "features/calls/data/call_repository.h"
 #include "features/remote/data/client_store.h"
 #include "support/processes.h"
 #include "support/school_data.h"
-#include "support/test.h"
+#include "support/server_test.h"
 #include "ui/theme.h"
 
 namespace merovia::test {
@@ -78,6 +79,33 @@ TEST_F(TeacherModuleOnAnotherPc, AlertsFromTheTrayAndComesBackAfterTheServerRest
     callAtTheDesk(ismail);
     EXPECT_TRUE(teacherModuleComesForward()) << "no alert after the server restarted";
     teacherPc.screenshot("teacher-alert-after-restart");
+
+    EXPECT_TRUE(teacher->isRunning());
+    deskProgram->terminate();
+    EXPECT_EQ(deskProgram->waitForExit(), 0);
+}
+
+TEST_F(TeacherModuleOnAnotherPc, AlertsForTheFirstCallAfterTheDeskStartsOnARestoredBackup) {
+    const QString morningBackup = backUpNow();
+    auto deskProgram = startDesk();
+    const auto teacher = teacherPc.launch({"--teacher"});
+    teacherPc.waitForWindow(titles::teacherModule);
+    ASSERT_TRUE(waitUntil([this] { return teacherPc.shows(ui::theme::success); }, 60s)) << "not signed in";
+    hideTeacherModule();
+    callAtTheDesk(elif);
+    ASSERT_TRUE(teacherModuleComesForward()) << "no alert for the call at the desk";
+    hideTeacherModule();
+
+    // The office has staged the morning's backup, and the desk is started again on it.
+    deskProgram->terminate();
+    ASSERT_EQ(deskProgram->waitForExit(), 0);
+    scheduleRestoreOf(morningBackup);
+    DatabaseService::instance().close();
+    deskProgram = startDesk();
+    callAtTheDesk(ismail);
+    ASSERT_EQ(count("calls"), 1) << "the desk did not start on the backup";
+    EXPECT_TRUE(teacherModuleComesForward()) << "no alert for the first call after the restore";
+    teacherPc.screenshot("teacher-alert-after-restore");
 
     EXPECT_TRUE(teacher->isRunning());
     deskProgram->terminate();

@@ -36,10 +36,19 @@ protected:
         answers_[route] = ScriptedServer::answer(status, body);
     }
 
-    void openCalls(const std::vector<int>& ids) {
+    /// Waiting calls, the second ones made after the call computer was restored from a backup. A call is
+    /// numbered anew then, but made at another time.
+    void openCalls(const std::vector<int>& ids, const std::vector<int>& idsAfterRestore = {}) {
         Json rows = Json::array();
+        const auto add = [&rows](int id, int hour) {
+            const QString calledAt =
+                QString("2026-03-09T%1:%2:00.000").arg(hour).arg(id % 60, 2, 10, QChar('0'));
+            rows.push_back({{"id", id}, {"called_at", calledAt}, {"status", "EKRANDA_GOSTERILDI"}});
+        };
         for (const int id : ids)
-            rows.push_back({{"id", id}, {"status", "EKRANDA_GOSTERILDI"}});
+            add(id, 10);
+        for (const int id : idsAfterRestore)
+            add(id, 11);
         answer(calls, 200, toJsonBytes({{"calls", rows}}));
     }
 
@@ -199,6 +208,24 @@ TEST_F(Session, ACallMadeWhileTheServerRestartedStillAlerts) {
         return alerts.contains("2");
     }));
     EXPECT_FALSE(alerts.contains("1"));
+}
+
+TEST_F(Session, CallsNumberedAgainAfterARestoreAlertOnce) {
+    openCalls({40});
+    start();
+    openCalls({40, 41, 42});
+    EXPECT_THAT(alertsAfter(calls), ElementsAre("sound", "42"));
+
+    // The call computer starts again on a backup taken after call 39, without the session.
+    answer(calls, 401, "{}");
+    const size_t logins = asked(teacherLogin);
+    ASSERT_TRUE(waitUntil([&] { return asked(teacherLogin) > logins; }));
+    openCalls({});
+    EXPECT_THAT(alertsAfter(calls), IsEmpty());
+    openCalls({}, {40, 41});
+    EXPECT_THAT(alertsAfter(calls), ElementsAre("sound", "41"));
+    openCalls({}, {40, 41});
+    EXPECT_THAT(alertsAfter(calls), IsEmpty());
 }
 
 TEST_F(Session, EachFailedSignInHasItsMessage) {

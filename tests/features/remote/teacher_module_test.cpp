@@ -75,6 +75,22 @@ TEST_F(TeacherModule, AlertsOnlyWithinItsHours) {
     EXPECT_THAT(notice(), Holds("Elif"));
 }
 
+TEST_F(TeacherModule, AlertsForTheFirstCallAfterARestoreThoughItsNumberWasSeenBefore) {
+    periods().callPoll = 30ms;
+    periods().reconnectWatchdog = 30ms;
+    const QString morningBackup = backUpNow();
+    signInAsTeacher();
+    addCall(elif.id);
+    ASSERT_TRUE(waitUntil([this] { return notice() == "Elif Yılmaz • 3 / A çağrıldı."; }));
+    window()->hide();
+
+    clock.advance(20min);
+    restartOnBackup(morningBackup);
+    addCall(ismail.id);
+    EXPECT_TRUE(waitUntil([this] { return window()->isVisible(); }));
+    EXPECT_EQ(notice(), "İsmail Işık • 3 / A çağrıldı.");
+}
+
 TEST_F(TeacherModule, ACallActionTellsARefusalFromALostConnection) {
     periods().callPoll = 1h;
     addCall(elif.id);

@@ -18,6 +18,7 @@ RemoteCall RemoteCall::fromJson(const Json& json) {
         .studentName = optionalTextOf(member(json, "student_name")),
         .className = optionalTextOf(member(json, "class")),
         .status = textOf(member(json, "status")),
+        .calledAt = textOf(member(json, "called_at")),
     };
 }
 

@@ -21,6 +21,7 @@ struct RemoteCall {
     OptionalText studentName;
     OptionalText className;
     QString status;
+    QString calledAt; ///< as the call computer wrote it; empty from one that does not send it
 
     static RemoteCall fromJson(const Json& json);
 

@@ -15,14 +15,17 @@ void leaveToThePoll(const Failure&) {}
 
 } // namespace
 
-RemoteFeed::RemoteFeed(SignedIn signedIn, Listener listener, std::optional<Id> lastSeenCallId)
+RemoteFeed::RemoteFeed(SignedIn signedIn, Listener listener, std::optional<SeenCalls> seenBefore)
     : api_(signedIn.link),
       user_(signedIn.user),
       listener_(std::move(listener)),
       students_(std::move(signedIn.students)),
       calls_(std::move(signedIn.calls)),
-      messages_(std::move(signedIn.messages)),
-      lastCallId_(lastSeenCallId.value_or(calls_.empty() ? 0 : calls_.back().id)) {
+      messages_(std::move(signedIn.messages)) {
+    if (seenBefore)
+        seenCalls_ = std::move(*seenBefore);
+    else
+        seenCalls_.noteAll(calls_);
     noteReminders();
     every(periods().callPoll, this, [this] { poll(); });
     every(periods().sessionRefresh, this, [this] { refreshSession(); });
@@ -88,10 +91,7 @@ void RemoteFeed::loadCalls() {
 void RemoteFeed::takeCalls(std::vector<RemoteCall> calls) {
     failedPolls_ = 0;
     calls_ = std::move(calls);
-    const bool hasNewCalls =
-        std::ranges::any_of(calls_, [this](const RemoteCall& call) { return call.id > lastCallId_; });
-    if (!calls_.empty())
-        lastCallId_ = calls_.back().id;
+    const bool hasNewCalls = seenCalls_.noteAll(calls_);
     listener_.onChanged();
     if (hasNewCalls)
         listener_.onNewCalls(calls_.back());

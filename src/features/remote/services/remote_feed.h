@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/runtime/background.h"
+#include "features/remote/domain/seen_calls.h"
 #include "features/remote/services/remote_sign_in.h"
 
 #include <map>
@@ -19,8 +20,8 @@ public:
         Callback onSessionLost;
     };
 
-    /// Calls up to `lastSeenCallId` raise no alert; without it, none of those at the sign-in do.
-    RemoteFeed(SignedIn signedIn, Listener listener, std::optional<Id> lastSeenCallId = std::nullopt);
+    /// Calls among `seenBefore` raise no alert; without it, none of those open at the sign-in do.
+    RemoteFeed(SignedIn signedIn, Listener listener, std::optional<SeenCalls> seenBefore = std::nullopt);
 
     const RemoteApi& api() const { return api_; }
     const RemoteUser& user() const { return user_; }
@@ -36,7 +37,7 @@ public:
     const std::vector<RemoteCall>& calls() const { return calls_; }
     const std::vector<RemoteMessage>& messages() const { return messages_; }
     int unreadCount() const;
-    Id lastCallId() const { return lastCallId_; }
+    const SeenCalls& seenCalls() const { return seenCalls_; }
 
     /// Shows at once a move that the server has accepted.
     void callMoved(Id callId, const QString& status);
@@ -61,7 +62,7 @@ private:
     std::vector<RemoteCall> calls_;
     std::vector<RemoteMessage> messages_;
     std::map<Id, qint64> seenReminderCounts_;
-    Id lastCallId_;
+    SeenCalls seenCalls_;
     int failedPolls_ = 0;
     int acceptedMoves_ = 0;
     bool isLoadingCalls_ = false;

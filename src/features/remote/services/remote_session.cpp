@@ -173,11 +173,11 @@ void RemoteSession::signIn(Attempt attempt, std::function<SignedIn()> work) {
         form_.account.reset(form_.account.text());
         form_.secret.reset();
         if (feed_)
-            lastSeenCall_ = {feed_->api().link().address, feed_->lastCallId()};
-        std::optional<Id> lastSeenCallId;
-        if (attempt == Attempt::Automatic && lastSeenCall_ && lastSeenCall_->first == signedIn.link.address)
-            lastSeenCallId = lastSeenCall_->second;
-        finish(std::make_unique<RemoteFeed>(std::move(signedIn), feedListener(), lastSeenCallId));
+            lastSeenCalls_ = {feed_->api().link().address, feed_->seenCalls()};
+        std::optional<SeenCalls> seenBefore;
+        if (attempt == Attempt::Automatic && lastSeenCalls_ && lastSeenCalls_->first == signedIn.link.address)
+            seenBefore = lastSeenCalls_->second;
+        finish(std::make_unique<RemoteFeed>(std::move(signedIn), feedListener(), seenBefore));
     };
     const auto fail = [this, attempt, finish](const Failure& failure) {
         const bool isOutOfReach = failure.is<NetworkError>() || failure.is<TimeoutError>();
@@ -198,7 +198,7 @@ void RemoteSession::replaceFeed(std::unique_ptr<RemoteFeed> feed) {
     if (!feed && !feed_)
         return;
     if (feed_)
-        lastSeenCall_ = {feed_->api().link().address, feed_->lastCallId()};
+        lastSeenCalls_ = {feed_->api().link().address, feed_->seenCalls()};
     // The old feed outlives the call, in which its views are taken down.
     feed_.swap(feed);
     listener_.onFeedReplaced();

@@ -62,9 +62,9 @@ private:
     QString error_;
     CallNotificationSettings notificationSettings_;
     std::unique_ptr<RemoteFeed> feed_;
-    /// The newest call that the last feed had seen, and where: a call made while the connection was being
-    /// restored must still alert.
-    std::optional<std::pair<QString, Id>> lastSeenCall_;
+    /// The calls that the last feed had seen, and where: a call made while the connection was being restored
+    /// must still alert.
+    std::optional<std::pair<QString, SeenCalls>> lastSeenCalls_;
     bool isSigningIn_ = false;
     bool isDiscovering_ = false;
     bool isReconnecting_ = true; // the start is a first reconnect

@@ -28,20 +28,34 @@ async function whileDisabled(button, work) {
   }
 }
 
-// Never throws. The status is 0 when no answer came, and when it came for a session that has ended since.
-async function request(method, path, content) {
+// Never throws. The status is 0 when no answer came, which `unanswered` tells, and when one came that cannot be
+// read or that came for a session that has ended since. Without a `timeLimit` in milliseconds, the browser
+// waits as long as it likes.
+async function request(method, path, content, {timeLimit} = {}) {
   const sentToken = token;
   const headers = {'Content-Type': 'application/json'};
   if (token) headers.Authorization = `Bearer ${token}`;
+  const giveUp = new AbortController();
+  const timer = timeLimit && setTimeout(() => giveUp.abort(), timeLimit);
   try {
-    const response = await fetch(path, {method, headers, body: JSON.stringify(content)});
-    const isImage = response.headers.get('Content-Type').startsWith('image/');
-    const body = await (isImage ? response.blob() : response.json());
-    if (token === sentToken) return {ok: response.ok, status: response.status, body};
-  } catch {
-    // The phone has left the school's network, or the call computer is off.
+    let response;
+    try {
+      response = await fetch(path, {method, headers, body: JSON.stringify(content), signal: giveUp.signal});
+    } catch {
+      // The phone has left the school's network, or the call computer is off.
+      return {ok: false, status: 0, body: {}, unanswered: true};
+    }
+    try {
+      const isImage = response.headers.get('Content-Type').startsWith('image/');
+      const body = await (isImage ? response.blob() : response.json());
+      if (token === sentToken) return {ok: response.ok, status: response.status, body};
+    } catch {
+      // The answer broke off, or it is not one of the server's.
+    }
+    return {ok: false, status: 0, body: {}};
+  } finally {
+    clearTimeout(timer);
   }
-  return {ok: false, status: 0, body: {}};
 }
 
 // Answers the user, or shows on the login card why there is none.

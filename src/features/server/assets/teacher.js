@@ -4,12 +4,17 @@ const tokenKey = 'zq_teacher_token';
 const codeKey = 'zq_teacher_code';
 const pollMilliseconds = 15000;
 const sentMilliseconds = 2500;
+const unansweredPollsUntilNotice = 2;
+// Out of the school's Wi-Fi a request may wait minutes for nothing; a poll gives up before the next one.
+const callRequestMilliseconds = 10000;
 const priorityPrefixes = {ACIL: 'ACİL • ', ONEMLI: 'ÖNEMLİ • '};
 
 let pollTimer = null;
 let shownCall = null;
 let highestCallId = 0;
 let newestCallUpdate = 0;
+let unansweredPolls = 0;
+let lastAnswerAt = new Date();
 const reminderCounts = new Map();
 const pupils = new PupilList(numberAndClass, (pupil) => [lineButton('Çağır', (button) => callPupil(pupil, button))]);
 
@@ -31,9 +36,36 @@ function showCall(call) {
 
 // The calls that the query finds, or null when they could not be read.
 async function askForCalls(query) {
-  const answer = await request('GET', `/api/calls?${query}`);
+  const answer = await request('GET', `/api/calls?${query}`, undefined, {timeLimit: callRequestMilliseconds});
   if (answer.status === 401) endSession('Oturum süresi doldu.');
+  noteReach(answer);
   return answer.ok ? answer.body.calls : null;
+}
+
+// A card left from before the phone lost the call computer must not pass for the current one. One poll
+// without an answer may be a moment out of the Wi-Fi; the second in a row is told.
+function noteReach(answer) {
+  if (answer.ok) {
+    unansweredPolls = 0;
+    lastAnswerAt = new Date();
+  } else if (answer.unanswered) {
+    ++unansweredPolls;
+  }
+  showReach();
+}
+
+function showReach() {
+  const isLost = Boolean(token) && unansweredPolls >= unansweredPollsUntilNotice;
+  byId('unreachable').hidden = !isLost;
+  byId('panel').classList.toggle('out-of-reach', isLost);
+  byId('last-contact').textContent = `Son bağlantı: ${momentText(lastAnswerAt)}.`;
+}
+
+// "14:05", with the date before it when it was not today.
+function momentText(moment) {
+  const time = moment.toLocaleTimeString('tr-TR', {hour: '2-digit', minute: '2-digit'});
+  const isToday = moment.toDateString() === new Date().toDateString();
+  return isToday ? time : `${moment.toLocaleDateString('tr-TR')} ${time}`;
 }
 
 // The card shows the newest call that is still open, so one that a later call has covered comes back.
@@ -112,6 +144,7 @@ async function markRead(message) {
 async function openPanel(user) {
   showUser(user);
   byId('pin').value = '';
+  lastAnswerAt = new Date();
   pollTimer = setInterval(() => {
     updateCall({latest: false});
     loadMessages({withSound: true});
@@ -127,6 +160,8 @@ function endSession(reason = '') {
   localStorage.removeItem(tokenKey);
   clearInterval(pollTimer);
   highestCallId = 0;
+  unansweredPolls = 0;
+  showReach();
   reminderCounts.clear();
   pupils.clear();
   showCall(null);
