@@ -132,6 +132,15 @@ TEST_F(StudentPins, AnInactivePupilsPinCallsNobodyButIsTaken) {
     EXPECT_FALSE(isRecovering());
 }
 
+TEST_F(StudentPins, AGeneratedPinIsOneThatCanBeSaved) {
+    signIn();
+    takePins(1000, 2999);
+    for (int draw = 0; draw < 50; ++draw)
+        EXPECT_GE(pins.generateFreePin().toInt(), 3000);
+    takePins(3000, 9999);
+    EXPECT_EQ(messageOf([this] { pins.generateFreePin(); }), PinInUseError().message());
+}
+
 TEST_F(StudentPins, ABareHashIsFoundProtectedAndRewritten) {
     addStudent({.pin = "1234"});
     const Id otherId = addStudent().id;

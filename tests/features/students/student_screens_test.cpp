@@ -260,6 +260,27 @@ TEST_F(StudentScreens, ATakenNumberOrPinKeepsTheFormAsItWasTyped) {
                 AllOf(Holds("Mod=YENI; SinifId=1; VeliBilgisi=true; OkulNoUzunluk=3"), Not(Holds("İrem"))));
 }
 
+TEST_F(StudentScreens, TheFormOffersOnlyAPinThatNoOtherPupilHolds) {
+    setUpVendor();
+    takePins(1000, 2999);
+    openNewForm();
+    for (int renewal = 0; renewal < 30; ++renewal) {
+        EXPECT_GE(field(pinLabel)->value().toInt(), 3000);
+        click("Yeni PIN üret");
+    }
+    const QString offered = field(pinLabel)->value();
+    fillForm();
+    click("Kaydet");
+    click("Henüz göndermedim");
+    EXPECT_EQ(StudentPinRepository().findActiveStudentByPin(offered).student.value_or(Student()).schoolNo,
+              "412");
+
+    takePins(3000, 9999);
+    click("Öğrenci Ekle");
+    EXPECT_EQ(field(pinLabel)->value(), "");
+    EXPECT_EQ(notice(), "Bu 4 haneli PIN başka bir öğrenci tarafından kullanılıyor.");
+}
+
 TEST_F(StudentScreens, EditingFindsAnOldClassAndKeepsThePinUnlessRenewed) {
     qputenv("MEROVIA_ROLE", "yonetim");
     addStudent({.pin = "0042"});
