@@ -280,6 +280,7 @@ TEST_F(StudentScreens, TheFormOffersOnlyAPinThatNoOtherPupilHolds) {
     click("Öğrenci Ekle");
     EXPECT_EQ(field(pinLabel)->value(), "");
     EXPECT_EQ(notice(), "Bu 4 haneli PIN başka bir öğrenci tarafından kullanılıyor.");
+    screenshot("students-no-free-pin");
 }
 
 TEST_F(StudentScreens, EditingFindsAnOldClassAndKeepsThePinUnlessRenewed) {
