@@ -14,6 +14,12 @@ class TeacherModuleOnAnotherPc : public SchoolTest {
 protected:
     TeacherModuleOnAnotherPc() {
         ClientStore::rememberTeacher({"1000", "2468"});
+        // A client alerts only in the hours of its settings, and this test runs at any hour: the widest
+        // window that the store keeps ends at 23.59, and in that last minute the test waits for the day to
+        // turn.
+        const int lastMinute = CallNotificationSettings::minutesPerDay - 1;
+        ClientStore::saveNotificationSettings({.startMinutes = 0, .endMinutes = lastMinute});
+        EXPECT_TRUE(waitUntil([] { return QTime::currentTime() < QTime(23, 59); }, 70s));
         teacherPc.startTray();
     }
 
