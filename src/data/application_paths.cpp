@@ -79,6 +79,10 @@ QString ApplicationPaths::networkFolder() {
     return dataFolder("network");
 }
 
+QString ApplicationPaths::secretsFolder() {
+    return dataFolder("secrets");
+}
+
 QString ApplicationPaths::patchBackupFolder() {
     return ensureFolder(windowsSchoolRoot() + "/patch_backups");
 }

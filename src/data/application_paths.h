@@ -25,6 +25,9 @@ public:
     static QString configFolder();
     static QString networkFolder();
 
+    /// The secrets that every account of this computer shares over this data root.
+    static QString secretsFolder();
+
     /// Beside the data folder, not inside it.
     static QString patchBackupFolder();
 

@@ -3,6 +3,7 @@
 #include "core/security/password_service.h"
 #include "core/security/repository.h"
 #include "core/security/secret_store.h"
+#include "data/application_paths.h"
 #include "os/system.h"
 #include "support/processes.h"
 #include "support/test.h"
@@ -145,6 +146,21 @@ TEST_F(Secrets, AreUnreadableOnDiskAndADamagedOneIsMissing) {
     SecretStore::write("../kamera", "yeni");
     writeFileAtomically(store.filePath("store.key"), "kısa");
     EXPECT_EQ(SecretStore::read("../kamera"), std::nullopt);
+}
+
+TEST_F(Secrets, TheMachinesAreSharedByItsAccountsAndAUsersAreNot) {
+    SecretStore::write("kamera", "makine", SecretScope::machine);
+    SecretStore::write("kamera", "kullanıcı");
+    qputenv("XDG_DATA_HOME", path("other-account").toUtf8());
+    EXPECT_EQ(SecretStore::read("kamera", SecretScope::machine), "makine");
+    EXPECT_EQ(SecretStore::read("kamera"), std::nullopt);
+
+    const QDir folder(ApplicationPaths::secretsFolder());
+    EXPECT_FALSE(QFile::permissions(folder.path()) & (QFile::ReadOther | QFile::ExeOther));
+    EXPECT_FALSE(QFile::permissions(folder.filePath("machine.key")) & QFile::ReadOther);
+    EXPECT_FALSE(readFile(folder.filePath(folder.entryList({"*.secret"}).at(0))).contains("makine"));
+    SecretStore::remove("kamera", SecretScope::machine);
+    EXPECT_EQ(SecretStore::read("kamera", SecretScope::machine), std::nullopt);
 }
 
 TEST_F(Secrets, ProcessesThatMakeTheFirstKeyAtOnceShareIt) {

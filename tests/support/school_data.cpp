@@ -116,6 +116,28 @@ Student addStudent(const StudentData& student) {
     return database().queryOne("SELECT * FROM students WHERE id = ?", {id}, Student::fromRow).value();
 }
 
+void takePins(int first, int last) {
+    // The pepper is made, with its settings, before the transaction.
+    StudentPinService::createLookupKey("1000");
+    database().transaction([&] {
+        for (int pin = first; pin <= last; ++pin) {
+            const Student student = {.schoolNo = QString("9%1").arg(pin),
+                                     .firstName = "Ada",
+                                     .lastName = "Kaya",
+                                     .createdAt = Clock::now(),
+                                     .updatedAt = Clock::now()};
+            const SqlColumns credential = {
+                {"student_id", database().insert("students", student.toColumns())},
+                {"pin_lookup_hash", StudentPinService::createLookupKey(QString::number(pin)).lookupHash()},
+                {"pin_verify_hash", QByteArray(32, 0).toBase64()},
+                {"pin_salt", QByteArray(16, 0).toBase64()},
+                {"updated_at", Clock::now()},
+            };
+            database().insert("student_pin_credentials", credential, Database::OnConflict::Ignore);
+        }
+    });
+}
+
 Id addCall(Id studentId, const CallData& call) {
     const Timestamp createdAt = call.createdAt.value_or(Clock::now());
     const SqlColumns columns = {

@@ -56,6 +56,10 @@ struct StudentData {
 /// Stores a pupil, without a card order, and answers the stored record.
 Student addStudent(const StudentData& student = {});
 
+/// Gives every free PIN from `first` to `last` to a pupil of its own, quickly: the credentials can be found
+/// and count as taken, but no PIN matches their verifiers.
+void takePins(int first, int last);
+
 struct CallData {
     QString status = "EKRANDA_GOSTERILDI";
     std::optional<Timestamp> createdAt; ///< now when not given

@@ -8,13 +8,15 @@
 namespace merovia::win32 {
 namespace {
 
-TEST(DataProtection, RoundTripsAndRefusesDamage) {
+TEST(DataProtection, RoundTripsAndRefusesDamageForTheUserAndForTheMachine) {
     const std::string secret("çok\0gizli", 10);
-    const std::string sealed = protectData(secret).value();
-    EXPECT_EQ(sealed.find("gizli"), std::string::npos);
-    EXPECT_EQ(unprotectData(sealed), secret);
+    for (const ProtectionScope scope : {ProtectionScope::user, ProtectionScope::machine}) {
+        const std::string sealed = protectData(secret, scope).value();
+        EXPECT_EQ(sealed.find("gizli"), std::string::npos);
+        EXPECT_EQ(unprotectData(sealed), secret);
+        EXPECT_EQ(unprotectData(sealed.substr(0, sealed.size() / 2)), std::nullopt);
+    }
     EXPECT_EQ(unprotectData(""), std::nullopt);
-    EXPECT_EQ(unprotectData(sealed.substr(0, sealed.size() / 2)), std::nullopt);
 }
 
 TEST(Mutex, TellsOfAHolderOnlyWhileThereIsOne) {

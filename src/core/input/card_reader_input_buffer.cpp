@@ -10,23 +10,44 @@ bool isReaderCharacter(QChar character) {
            (code >= u'a' && code <= u'z') || code == u'_' || code == u'-';
 }
 
+QString readerCharactersOf(const QString& text) {
+    QString kept;
+    for (const QChar character : text) {
+        if (isReaderCharacter(character))
+            kept.append(character);
+    }
+    return kept;
+}
+
 } // namespace
 
 CardReaderInputBuffer::CardReaderInputBuffer(std::chrono::milliseconds maximumKeyGap, int minimumLength)
     : maximumKeyGap_(maximumKeyGap), minimumLength_(minimumLength) {}
 
 void CardReaderInputBuffer::add(const QString& text, KeyTime time) {
-    QString kept;
-    for (const QChar character : text) {
-        if (isReaderCharacter(character))
-            kept.append(character);
-    }
+    const QString kept = readerCharactersOf(text);
     if (kept.isEmpty())
         return;
+    if (lastLostKeyTime_) {
+        if (time - *lastLostKeyTime_ <= maximumKeyGap_) {
+            lastLostKeyTime_ = time;
+            return;
+        }
+        lastLostKeyTime_.reset();
+    }
     if (lastKeyTime_ && time - *lastKeyTime_ > maximumKeyGap_)
         text_.clear();
     text_.append(kept);
     lastKeyTime_ = time;
+}
+
+void CardReaderInputBuffer::loseKey(const QString& text, KeyTime time) {
+    if (!readerCharactersOf(text).isEmpty())
+        lastLostKeyTime_ = time;
+}
+
+void CardReaderInputBuffer::endValue() {
+    lastLostKeyTime_.reset();
 }
 
 void CardReaderInputBuffer::backspace() {
@@ -45,6 +66,7 @@ void CardReaderInputBuffer::reset() {
 std::optional<QString> CardReaderInputBuffer::takeIfValid() {
     const QString value = text_.trimmed();
     reset();
+    endValue();
     if (value.size() < minimumLength_)
         return std::nullopt;
     return value;

@@ -31,10 +31,23 @@ public:
     /// changes nothing, not even the time from which the next gap is measured.
     void add(const QString& text, KeyTime time);
 
+    /// Takes a key that came while the previous read was still being handled. The read that this key belongs
+    /// to is lost whole: its later keys are lost too, up to its Enter (`endValue` or `takeIfValid`) or the
+    /// first key after a pause longer than the key gap, which begins a new value. A key that holds no reader
+    /// character is passed over, as `add` passes it over.
+    void loseKey(const QString& text, KeyTime time);
+
+    /// Enter arrived while nothing could be taken: a lost read ends here.
+    void endValue();
+
     void backspace();
+
+    /// Empties the buffer. The end of a lost read is still awaited: a reader does not stop typing because the
+    /// screen has become ready again.
     void reset();
 
-    /// The collected value when it is long enough; the buffer is empty afterwards either way.
+    /// The collected value when it is long enough; the buffer is empty afterwards either way, and a lost read
+    /// has ended.
     std::optional<QString> takeIfValid();
 
     QString text() const { return text_; }
@@ -46,6 +59,7 @@ private:
     int minimumLength_;
     QString text_;
     std::optional<KeyTime> lastKeyTime_;
+    std::optional<KeyTime> lastLostKeyTime_;
 };
 
 } // namespace merovia

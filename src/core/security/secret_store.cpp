@@ -3,6 +3,7 @@
 #include "base/crypto.h"
 #include "base/errors.h"
 #include "base/files.h"
+#include "data/application_paths.h"
 #include "os/sealing.h"
 #include "os/system.h"
 
@@ -14,38 +15,56 @@ namespace {
 
 constexpr int lockWaitMilliseconds = 10'000;
 
-/// The file is named by the key's hash, so no key can steer the path.
-QString pathOf(const QString& key) {
-    return os::secretStoreFolder() + '/' + crypto::sha256Hex(key.toUtf8()) + ".secret";
+QString folderOf(SecretScope scope) {
+    return scope == SecretScope::machine ? ApplicationPaths::secretsFolder() : os::secretStoreFolder();
 }
 
-void prepareFolder() {
-    const QString folder = ensureFolder(os::secretStoreFolder());
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+/// A user's folder is that user's alone; the machine's is open to the group of accounts that share the data
+/// root, and to nobody else.
+QString preparedFolderOf(SecretScope scope) {
+    QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    if (scope == SecretScope::machine)
+        permissions |= QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup;
+    const QString folder = ensureFolder(folderOf(scope));
+    QFile::setPermissions(folder, permissions);
+    return folder;
+}
+
+/// The file is named by the key's hash, so no key can steer the path.
+QString pathOf(const QString& key, SecretScope scope) {
+    return folderOf(scope) + '/' + crypto::sha256Hex(key.toUtf8()) + ".secret";
+}
+
+QByteArray sealIn(SecretScope scope, const QByteArray& plain) {
+    return scope == SecretScope::machine ? os::sealForMachine(plain, folderOf(scope)) : os::seal(plain);
+}
+
+std::optional<QByteArray> unsealIn(SecretScope scope, const QByteArray& sealed) {
+    return scope == SecretScope::machine ? os::unsealForMachine(sealed, folderOf(scope)) : os::unseal(sealed);
 }
 
 } // namespace
 
-OptionalText SecretStore::read(const QString& key) {
-    const auto sealed = readFileIfPresent(pathOf(key));
-    const auto plain = sealed ? os::unseal(*sealed) : std::nullopt;
+OptionalText SecretStore::read(const QString& key, SecretScope scope) {
+    const auto sealed = readFileIfPresent(pathOf(key, scope));
+    const auto plain = sealed ? unsealIn(scope, *sealed) : std::nullopt;
     return plain ? OptionalText(QString::fromUtf8(*plain)) : std::nullopt;
 }
 
-void SecretStore::write(const QString& key, const QString& value) {
-    prepareFolder();
-    writeFileAtomically(pathOf(key), os::seal(value.toUtf8()));
+void SecretStore::write(const QString& key, const QString& value, SecretScope scope) {
+    preparedFolderOf(scope);
+    writeFileAtomically(pathOf(key, scope), sealIn(scope, value.toUtf8()));
 }
 
-void SecretStore::remove(const QString& key) {
-    QFile file(pathOf(key));
+void SecretStore::remove(const QString& key, SecretScope scope) {
+    QFile file(pathOf(key, scope));
     if (!file.remove() && file.exists())
         throw FileError("Güvenli depodaki kayıt silinemedi: " + file.errorString());
 }
 
-void SecretStore::exclusively(const QString& key, const std::function<void()>& work) {
-    prepareFolder();
-    QLockFile lock(pathOf(key) + ".lock");
+void SecretStore::exclusively(const QString& key, const std::function<void()>& work, SecretScope scope) {
+    preparedFolderOf(scope);
+    QLockFile lock(pathOf(key, scope) + ".lock");
     if (!lock.tryLock(lockWaitMilliseconds))
         throw FileError("Güvenli depo kilitlenemedi.");
     work();

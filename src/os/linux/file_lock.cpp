@@ -10,8 +10,13 @@
 
 namespace merovia::os {
 
-FileLock::FileLock(const QString& path)
-    : descriptor_(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {}
+FileLock::FileLock(const QString& path, bool isSharedWithGroup)
+    : descriptor_(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC,
+                         isSharedWithGroup ? 0660 : 0600)) {
+    // The creator's umask may have taken the group's right to write, and with it the right to lock.
+    if (isSharedWithGroup && isUsable())
+        ::fchmod(descriptor_, 0660);
+}
 
 FileLock::~FileLock() {
     if (isUsable())

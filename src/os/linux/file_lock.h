@@ -7,8 +7,9 @@ namespace merovia::os {
 /// An exclusive lock on a file, which the kernel gives up when its holder dies.
 class FileLock {
 public:
-    /// Opens or creates the file without locking it.
-    explicit FileLock(const QString& path);
+    /// Opens or creates the file without locking it. A file shared with the group can be locked by every
+    /// account of that group.
+    explicit FileLock(const QString& path, bool isSharedWithGroup = false);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;

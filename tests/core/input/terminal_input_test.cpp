@@ -56,6 +56,37 @@ TEST(CardReaderInputBuffer, BackspaceAndTakingLeaveItEmpty) {
     EXPECT_EQ(buffer.takeIfValid(), std::nullopt) << "a dropped value must not be taken up again";
 }
 
+TEST(CardReaderInputBuffer, AReadThatBeganWhileTheLastWasHandledIsLostWhole) {
+    struct Case {
+        const char* what;
+        std::vector<Key> whileBusy; ///< an empty text stands for Enter
+        std::vector<Key> afterwards;
+        std::optional<QString> taken;
+    };
+    const std::vector<Case> cases = {
+        {"the rest of the number", {{"0012", 0}, {"34", 30}}, {{"56", 50}, {"78", 170}}, std::nullopt},
+        {"a pause begins a new value", {{"0012", 0}}, {{"5678", 121}}, "5678"},
+        {"its Enter came while busy", {{"0012", 0}, {"", 10}}, {{"5678", 20}}, "5678"},
+        {"a key without a reader character loses nothing", {{" ", 0}}, {{"5678", 10}}, "5678"},
+    };
+    for (const Case& testCase : cases) {
+        CardReaderInputBuffer buffer(milliseconds(120));
+        for (const Key& key : testCase.whileBusy) {
+            if (key.text.isEmpty())
+                buffer.endValue();
+            else
+                buffer.loseKey(key.text, milliseconds(key.atMs));
+        }
+        // As the screen does when the read it was busy with has ended.
+        buffer.reset();
+        for (const Key& key : testCase.afterwards)
+            buffer.add(key.text, milliseconds(key.atMs));
+        EXPECT_EQ(buffer.takeIfValid(), testCase.taken) << testCase.what;
+        buffer.add("9F3E2A17", milliseconds(180));
+        EXPECT_EQ(buffer.takeIfValid(), "9F3E2A17") << testCase.what << ": the next read after an Enter";
+    }
+}
+
 TEST(TerminalInputClassifier, OnlyThePinTerminalReadsFourDigitsAsAPin) {
     using Kind = TerminalInputKind;
     const std::vector<std::tuple<QString, bool, TerminalInput>> cases = {

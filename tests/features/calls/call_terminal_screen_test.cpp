@@ -184,6 +184,35 @@ TEST_F(CallTerminal, TheTouchPadCallsAFamilyAtTheFourthDigit) {
     EXPECT_TRUE(hasButton("ÖĞRENCİYİ ÇAĞIR"));
 }
 
+TEST_F(CallTerminal, ACardReadWhileTheLastReadIsHandledIsLostWhole) {
+    addStudent({.firstName = "Mert", .pin = "2580"});
+    const Id byPin = addStudent({.firstName = "Can", .pin = "5678"}).id;
+    const Id byCard = addStudent({.firstName = "Kart", .cardUid = "5678"}).id;
+    for (const bool pinTerminal : {true, false}) {
+        open(pinTerminal);
+        const Id fragmentsPupil = pinTerminal ? byPin : byCard;
+        const std::string fragmentsCalls = "calls WHERE student_id = " + std::to_string(fragmentsPupil);
+        for (const QString digit : {"2", "5", "8", "0"})
+            tap(digit);
+        ASSERT_TRUE(screen->isBusy());
+        // Card 0012345678 is held to the reader while the PIN is handled; its last keys come after.
+        readerTypes("001234");
+        settleRead();
+        readerTypes("5678");
+        send(Qt::Key_Return);
+        settleRead();
+        EXPECT_EQ(count(fragmentsCalls), 0) << pinTerminal;
+        EXPECT_EQ(shownName(), "Mert Yılmaz") << pinTerminal;
+
+        // The same keys after a pause are a read of their own.
+        keyTime += CardReaderInputBuffer::maximumKeyGapFor(pinTerminal) + 1ms;
+        readerTypes("5678");
+        send(Qt::Key_Return);
+        settleRead();
+        EXPECT_EQ(count(fragmentsCalls), 1) << pinTerminal;
+    }
+}
+
 TEST_F(CallTerminal, OnlyThePinTerminalReadsFourTypedDigitsAsAPin) {
     addStudent({.firstName = "Ece", .pin = "4827"});
     addStudent({.firstName = "Kart", .cardUid = "4827"});

@@ -112,7 +112,7 @@ TEST_F(StudentMutations, ARefusedFormChangesNothing) {
 }
 
 TEST_F(StudentMutations, APinStoredUnderALostPepperIsStillTaken) {
-    SecretStore::remove(StudentPinService::pepperStoreKey);
+    SecretStore::remove(StudentPinService::pepperStoreKey, SecretScope::machine);
     EXPECT_EQ(director.post("/api/students", with(form, {{"pin", "2222"}})).outcome(), pinTaken);
 }
 

@@ -31,7 +31,16 @@ protected:
         return enter("9999");
     }
 
-    static void losePepper() { SecretStore::remove(StudentPinService::pepperStoreKey); }
+    static void losePepper() { SecretStore::remove(StudentPinService::pepperStoreKey, SecretScope::machine); }
+    /// Works on as another OS account of the same computer: a home and a secret store of its own, over the
+    /// one data root.
+    void actAs(const QString& account) const {
+        qputenv("XDG_DATA_HOME", path(account + "/data").toUtf8());
+        qputenv("HOME", ensureFolder(path(account)).toUtf8());
+    }
+
+    Id holderOf(const QString& pin) { return enter(pin).student.value_or(Student()).id; }
+
     static bool isRecovering() {
         return SystemSettings::read("student_pin_pepper_recovery_pending") == "true";
     }
@@ -41,7 +50,8 @@ protected:
 };
 
 TEST_F(StudentPins, TheStoredFormsAreTheStandardOnes) {
-    SecretStore::write(StudentPinService::pepperStoreKey, QByteArray(48, 'k').toBase64());
+    SecretStore::write(StudentPinService::pepperStoreKey, QByteArray(48, 'k').toBase64(),
+                       SecretScope::machine);
     const PinCredential first = StudentPinService::createCredential("0042");
     const PinCredential second = StudentPinService::createCredential("0042");
 
@@ -56,9 +66,12 @@ TEST_F(StudentPins, TheStoredFormsAreTheStandardOnes) {
 
 TEST_F(StudentPins, ADamagedPepperIsReplacedOnce) {
     for (const QString& damaged : {QString(QByteArray(31, 'k').toBase64()), QString("?!"), QString()}) {
-        SecretStore::write(StudentPinService::pepperStoreKey, damaged);
+        SecretStore::write(StudentPinService::pepperStoreKey, damaged, SecretScope::machine);
         const QString pepperId = StudentPinService::createLookupKey("1234").pepperId;
-        EXPECT_EQ(crypto::decodeBase64(*SecretStore::read(StudentPinService::pepperStoreKey))->size(), 32);
+        EXPECT_EQ(
+            crypto::decodeBase64(*SecretStore::read(StudentPinService::pepperStoreKey, SecretScope::machine))
+                ->size(),
+            32);
         EXPECT_EQ(StudentPinService::createLookupKey("1234").pepperId, pepperId);
     }
     EXPECT_FALSE(isRecovering());
@@ -75,6 +88,53 @@ TEST_F(StudentPins, ProcessesThatFindNoPepperAgreeOnOne) {
     for (int index = 0; index < processCount; ++index)
         EXPECT_EQ(readFile(path(QString::number(index))),
                   StudentPinService::createLookupKey("1234").pepperId);
+}
+
+TEST_F(StudentPins, APinMeansOnePupilWhicheverAccountOfTheComputerStoredIt) {
+    signIn();
+    actAs("ofis");
+    const Id ada = addStudent({.firstName = "Ada", .pin = "1111"}).id;
+    actAs("masa");
+    const Id can = addStudent({.firstName = "Can", .pin = "2222"}).id;
+    for (const QString account : {"masa", "ofis"}) {
+        actAs(account);
+        EXPECT_EQ(holderOf("1111"), ada) << account;
+        EXPECT_EQ(holderOf("2222"), can) << account;
+        EXPECT_TRUE(pins.isPinInUse("1111", can)) << account;
+        EXPECT_TRUE(pins.isPinInUse("2222", ada)) << account;
+    }
+    EXPECT_EQ(SecretStore::read(StudentPinService::pepperStoreKey), std::nullopt)
+        << "in no account's own store";
+}
+
+TEST_F(StudentPins, PinsStoredUnderEachAccountsOwnPepperKeepToTheirPupils) {
+    signIn();
+    // As earlier versions left them: each account with a pepper of its own, and a PIN stored under each.
+    const auto storeUnder = [](const QByteArray& pepper, Id studentId, const QString& pin) {
+        const StudentPinLookupKey key = {.pepperId = crypto::sha256Hex(pepper).left(16),
+                                         .legacyLookupHash =
+                                             crypto::hmacSha256(pepper, pin.toUtf8()).toHex()};
+        StudentPinRepository::store(studentId, {.key = key, .verifier = PasswordRecord::derive(pin)},
+                                    Clock::now());
+        SecretStore::write(StudentPinService::pepperStoreKey, pepper.toBase64());
+    };
+    const Id ada = addStudent({.firstName = "Ada"}).id;
+    const Id can = addStudent({.firstName = "Can"}).id;
+    actAs("ofis");
+    storeUnder(QByteArray(32, 'o'), ada, "1111");
+    actAs("masa");
+    storeUnder(QByteArray(32, 'm'), can, "2222");
+
+    for (const QString account : {"masa", "ofis"}) {
+        actAs(account);
+        EXPECT_TRUE(pins.isPinInUse("1111", can)) << account;
+        EXPECT_TRUE(pins.isPinInUse("2222", ada)) << account;
+        EXPECT_EQ(holderOf("2222"), can) << account;
+        EXPECT_EQ(holderOf("1111"), ada) << account;
+    }
+    actAs("masa");
+    EXPECT_EQ(SecretStore::read(StudentPinService::pepperStoreKey), std::nullopt) << "taken over";
+    EXPECT_FALSE(isRecovering()) << "both PINs are stored under the computer's pepper now";
 }
 
 TEST_F(StudentPins, FiveFailuresLockForAMinuteAndTenForFive) {
@@ -130,6 +190,15 @@ TEST_F(StudentPins, AnInactivePupilsPinCallsNobodyButIsTaken) {
         EXPECT_FALSE(pins.isPinInUse("123"));
     }
     EXPECT_FALSE(isRecovering());
+}
+
+TEST_F(StudentPins, AGeneratedPinIsOneThatCanBeSaved) {
+    signIn();
+    takePins(1000, 2999);
+    for (int draw = 0; draw < 50; ++draw)
+        EXPECT_GE(pins.generateFreePin().toInt(), 3000);
+    takePins(3000, 9999);
+    EXPECT_EQ(messageOf([this] { pins.generateFreePin(); }), PinInUseError().message());
 }
 
 TEST_F(StudentPins, ABareHashIsFoundProtectedAndRewritten) {

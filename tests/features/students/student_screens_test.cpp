@@ -2,6 +2,7 @@
 #include "data/application_paths.h"
 #include "features/outbox/data/offline_sync_queue_service.h"
 #include "features/school/data/school_order_profile_repository.h"
+#include "features/students/data/card_repository.h"
 #include "features/students/data/student_pin_repository.h"
 #include "features/students/data/student_repository.h"
 #include "features/students/presentation/student_form_screen.h"
@@ -260,6 +261,28 @@ TEST_F(StudentScreens, ATakenNumberOrPinKeepsTheFormAsItWasTyped) {
                 AllOf(Holds("Mod=YENI; SinifId=1; VeliBilgisi=true; OkulNoUzunluk=3"), Not(Holds("İrem"))));
 }
 
+TEST_F(StudentScreens, TheFormOffersOnlyAPinThatNoOtherPupilHolds) {
+    setUpVendor();
+    takePins(1000, 2999);
+    openNewForm();
+    for (int renewal = 0; renewal < 30; ++renewal) {
+        EXPECT_GE(field(pinLabel)->value().toInt(), 3000);
+        click("Yeni PIN üret");
+    }
+    const QString offered = field(pinLabel)->value();
+    fillForm();
+    click("Kaydet");
+    click("Henüz göndermedim");
+    EXPECT_EQ(StudentPinRepository().findActiveStudentByPin(offered).student.value_or(Student()).schoolNo,
+              "412");
+
+    takePins(3000, 9999);
+    click("Öğrenci Ekle");
+    EXPECT_EQ(field(pinLabel)->value(), "");
+    EXPECT_EQ(notice(), "Bu 4 haneli PIN başka bir öğrenci tarafından kullanılıyor.");
+    screenshot("students-no-free-pin");
+}
+
 TEST_F(StudentScreens, EditingFindsAnOldClassAndKeepsThePinUnlessRenewed) {
     qputenv("MEROVIA_ROLE", "yonetim");
     addStudent({.pin = "0042"});
@@ -280,6 +303,20 @@ TEST_F(StudentScreens, EditingFindsAnOldClassAndKeepsThePinUnlessRenewed) {
     EXPECT_EQ(textOf(events.at(0)["pin"]), "");
     EXPECT_EQ(textOf(events.at(1)["pin"]), pin);
     EXPECT_TRUE(browser.calls().empty());
+}
+
+TEST_F(StudentScreens, AFormOpenWhileAnotherWindowChangesThePupilsStateKeepsThatChange) {
+    const Id elif = addStudent({.classId = classId, .cardUid = "04A1B2C3"}).id;
+    show<StudentListScreen>();
+    for (const bool isActive : {false, true}) {
+        clickRow("Elif", "Düzenle");
+        StudentRepository().setActive(elif, isActive);
+        type("Ebeveyn / veli adı soyadı", isActive ? "Ali Yılmaz" : "Zeynep Kaya");
+        click("Kaydet");
+        EXPECT_EQ(stored().isActive, isActive);
+        EXPECT_EQ(stored().guardianName, isActive ? "Ali Yılmaz" : "Zeynep Kaya");
+        EXPECT_EQ(CardRepository().findActiveStudentByCardUid("04A1B2C3").has_value(), isActive);
+    }
 }
 
 TEST_F(StudentScreens, APhotoIsReplacedOrRemovedOnlyBySaving) {

@@ -161,21 +161,32 @@ void TavrinEkrani::handleHardwareKeyEvent(QObject* receiver, const QKeyEvent& ev
     const bool isFirstDelivery = focus ? receiver == focus : receiver == window();
     if (!isFirstDelivery || !isVisible() || (focus && focus->window() != window()))
         return;
-    if (busy_ || paused_ || event.isAutoRepeat())
+    if (paused_ || event.isAutoRepeat())
         return;
     if (!canTakeReaderInput() || isTextEntry(focus)) {
         idleTimer_.stop();
         readerInput_.reset();
         return;
     }
-    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
+    const bool isEnter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+    // The event's own time, so that a frame the window was busy painting cannot split one card number.
+    const auto keyTime = CardReaderInputBuffer::KeyTime(event.timestamp());
+    if (busy_) {
+        // A read that begins while the previous one is being handled is lost, and lost whole: its last keys,
+        // which come once the screen is ready again, would otherwise be taken for a value of their own.
+        if (isEnter)
+            readerInput_.endValue();
+        else
+            readerInput_.loseKey(event.text(), keyTime);
+        return;
+    }
+    if (isEnter)
         return submitReaderValue();
     if (event.key() == Qt::Key_Backspace)
         return readerInput_.backspace();
     if (event.text().isEmpty())
         return;
-    // The event's own time, so that a frame the window was busy painting cannot split one card number.
-    readerInput_.add(event.text(), CardReaderInputBuffer::KeyTime(event.timestamp()));
+    readerInput_.add(event.text(), keyTime);
     if (!readerInput_.isEmpty()) {
         hasWaitedForLateKeys_ = false;
         startIdleTimer(idleDelay_);

@@ -7,6 +7,8 @@
 #include "features/students/data/student_pin_service.h"
 #include "features/students/data/student_queries.h"
 
+#include <QSet>
+
 namespace merovia {
 namespace {
 
@@ -112,6 +114,22 @@ bool StudentPinRepository::isPinInUse(const QString& pin, std::optional<Id> excl
         PinPepperRecovery::finishIfComplete(key.pepperId);
     }
     return false;
+}
+
+QString StudentPinRepository::generateFreePin(std::optional<Id> forStudentId) const {
+    // Drawn without repeats. In a school of 2,000 pupils a draw is taken about once in five, so a hundred
+    // draws that are all taken mean that hardly a PIN is left, not that luck ran out.
+    constexpr int draws = 100;
+    QSet<QString> tried;
+    while (tried.size() < draws) {
+        const QString pin = StudentPinService::generatePin();
+        if (tried.contains(pin))
+            continue;
+        if (!isPinInUse(pin, forStudentId))
+            return pin;
+        tried.insert(pin);
+    }
+    throw PinInUseError();
 }
 
 void StudentPinRepository::store(Id studentId, const PinCredential& credential, const Timestamp& time) {

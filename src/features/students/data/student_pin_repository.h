@@ -37,6 +37,10 @@ public:
     /// Whether a pupil other than that one holds the PIN, under this pepper or a lost one.
     bool isPinInUse(const QString& pin, std::optional<Id> excludingStudentId = std::nullopt) const;
 
+    /// A random PIN that no pupil but that one holds, so that the form's PIN can be saved. Throws
+    /// PinInUseError when none of a good number of draws is free.
+    QString generateFreePin(std::optional<Id> forStudentId = std::nullopt) const;
+
     /// Gives the pupil this PIN in place of an earlier one. Throws PinInUseError rather than touch another
     /// pupil's credential. Rights and audit records are the caller's business.
     static void store(Id studentId, const PinCredential& credential, const Timestamp& time);

@@ -15,28 +15,49 @@ QString idOf(const QByteArray& pepper) {
     return crypto::sha256Hex(pepper).left(16);
 }
 
-std::optional<QByteArray> storedPepper() {
-    const OptionalText text = SecretStore::read(StudentPinService::pepperStoreKey);
+std::optional<QByteArray> storedPepper(SecretScope scope) {
+    const OptionalText text = SecretStore::read(StudentPinService::pepperStoreKey, scope);
     const auto pepper = text ? crypto::decodeBase64(*text) : std::nullopt;
     return pepper && pepper->size() >= pepperLength ? pepper : std::nullopt;
 }
 
-QByteArray createPepper() {
-    const QByteArray pepper = crypto::randomBytes(pepperLength);
-    // In this order no failure can leave a new pepper behind whose recovery never began.
+/// Stores the computer's pepper after the re-keying has begun: in this order no failure can leave a pepper
+/// behind whose recovery never began. A pepper whose credentials are all stored already ends it at once.
+QByteArray keep(const QByteArray& pepper) {
     PinPepperRecovery::begin(idOf(pepper));
-    SecretStore::write(StudentPinService::pepperStoreKey, pepper.toBase64());
+    SecretStore::write(StudentPinService::pepperStoreKey, pepper.toBase64(), SecretScope::machine);
     return pepper;
 }
 
+/// Earlier versions kept the pepper for one OS account. The first account here to need the computer's pepper
+/// brings its own along, so that its PINs still match; those that other accounts stored under theirs are
+/// re-keyed like those of a lost pepper.
+std::optional<QByteArray> takeOverUsersPepper() {
+    const std::optional<QByteArray> pepper = storedPepper(SecretScope::user);
+    if (!pepper)
+        return std::nullopt;
+    keep(*pepper);
+    // The computer's pepper is the one that counts from now on; a copy left behind would only be one more
+    // place to steal it from.
+    SecretStore::remove(StudentPinService::pepperStoreKey, SecretScope::user);
+    return pepper;
+}
+
+/// One pepper for the computer: a PIN must mean one pupil whichever account stored it and whichever looks for
+/// it, so it is sealed for the machine and kept beside the database.
 QByteArray currentPepper() {
-    std::optional<QByteArray> pepper = storedPepper();
+    std::optional<QByteArray> pepper = storedPepper(SecretScope::machine);
     if (!pepper) {
-        SecretStore::exclusively(StudentPinService::pepperStoreKey, [&pepper] {
-            pepper = storedPepper();
-            if (!pepper)
-                pepper = createPepper();
-        });
+        SecretStore::exclusively(
+            StudentPinService::pepperStoreKey,
+            [&pepper] {
+                pepper = storedPepper(SecretScope::machine);
+                if (!pepper)
+                    pepper = takeOverUsersPepper();
+                if (!pepper)
+                    pepper = keep(crypto::randomBytes(pepperLength));
+            },
+            SecretScope::machine);
     }
     return *pepper;
 }

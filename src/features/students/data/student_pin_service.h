@@ -4,9 +4,9 @@
 
 namespace merovia {
 
-/// Turns a pupil's PIN into what is stored for it. The pepper lives in the secret store; when it is missing
-/// or damaged a new one is made and the re-keying of the stored credentials begins. Call this outside any
-/// transaction.
+/// Turns a pupil's PIN into what is stored for it. The pepper lives in the machine's part of the secret
+/// store, shared by every OS account that works over the data root; when it is missing or damaged a new one
+/// is made and the re-keying of the stored credentials begins. Call this outside any transaction.
 class StudentPinService {
 public:
     static constexpr const char* pepperStoreKey = "merovia_student_pin_pepper_v1";

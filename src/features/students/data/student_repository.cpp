@@ -59,7 +59,13 @@ void StudentRepository::updateWithOptionalPin(const Student& student,
         throw ArgumentError("Güncellenecek öğrencinin kimliği bulunamadı.");
     const Timestamp now = Clock::now();
     database().transaction([&] {
-        if (!StudentRegistry::update(student, StudentScope::Whole))
+        // Whether the pupil is active is changed elsewhere: by the list, or through the server while the form
+        // was open. The form must not undo that with what it read when it opened.
+        const std::optional<qint64> isActive =
+            database().integer("SELECT is_active FROM students WHERE id = ?", {student.id});
+        Student updated = student;
+        updated.isActive = isActive.value_or(0) != 0;
+        if (!isActive || !StudentRegistry::update(updated, StudentScope::Whole))
             throw StateError("Öğrenci güncellenemedi.");
         if (credential)
             StudentPinRepository::store(student.id, *credential, now);

@@ -4,7 +4,7 @@
 #include "core/format/person_name.h"
 #include "core/format/turkish_phone.h"
 #include "features/school/data/admin_repository.h"
-#include "features/students/data/student_pin_service.h"
+#include "features/students/data/student_pin_repository.h"
 #include "features/students/presentation/profile_photo_panel.h"
 #include "ui/kit.h"
 
@@ -70,7 +70,7 @@ StudentFormFields::StudentFormFields(Student student) : student_(std::move(stude
 }
 
 bool StudentFormFields::validate() {
-    return validateFields(this) && !photo_->isBusy();
+    return validateFields(this) && !photo_->isBusy() && !renewPin_->isBusy();
 }
 
 StudentDraft StudentFormFields::draft() const {
@@ -143,7 +143,6 @@ QWidget* StudentFormFields::familySection() {
 QWidget* StudentFormFields::pinDisplay() {
     pin_ = new TextField({
         .label = isEditing() ? "Yeni 4 haneli PIN" : "4 haneli öğrenci PIN’i",
-        .value = isEditing() ? QString() : StudentPinService::generatePin(),
         .help = isEditing() ? "Mevcut PIN korunur. Değiştirmek için yenile düğmesine basın."
                             : "PIN otomatik üretildi; kart olmadan da çağrı yapılabilir.",
         .icon = "pin",
@@ -157,11 +156,22 @@ QWidget* StudentFormFields::pinDisplay() {
     pin_->lineEdit()->setReadOnly(true);
     pin_->lineEdit()->setFont(theme::font(18, QFont::Bold));
 
-    Button* renew =
-        iconButton("Yeni PIN üret", "refresh", [this] { pin_->setValue(StudentPinService::generatePin()); });
-    renew->setFixedSize(theme::controlHeight - 6, theme::controlHeight - 6);
-    pin_->lineEdit()->setLayout(row({stretch(), renew, space(3)}, 0));
+    renewPin_ = iconButton("Yeni PIN üret", "refresh", [this] { drawPin(); });
+    renewPin_->setFixedSize(theme::controlHeight - 6, theme::controlHeight - 6);
+    pin_->lineEdit()->setLayout(row({stretch(), renewPin_, space(3)}, 0));
+    if (!isEditing())
+        drawPin();
     return pin_;
+}
+
+void StudentFormFields::drawPin() {
+    const std::optional<Id> forStudentId = isEditing() ? std::optional(student_.id) : std::nullopt;
+    Task(this).busy(renewPin_).run(
+        [forStudentId] { return StudentPinRepository().generateFreePin(forStudentId); },
+        [this](const QString& pin) {
+            pin_->setValue(pin);
+            pin_->validate();
+        });
 }
 
 QWidget* StudentFormFields::specialStatusSection() {

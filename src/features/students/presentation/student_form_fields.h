@@ -15,7 +15,7 @@ public:
     /// A record without an id begins a new pupil.
     explicit StudentFormFields(Student student);
 
-    /// Shows what is wrong. False too while a photo is still being stored.
+    /// Shows what is wrong. False too while a photo is still being stored or a PIN drawn.
     bool validate();
 
     /// Of fields that have passed `validate`.
@@ -27,6 +27,9 @@ private:
     QWidget* pupilSection();
     QWidget* familySection();
     QWidget* pinDisplay();
+
+    /// Puts a PIN that no other pupil holds in the PIN field.
+    void drawPin();
     QWidget* specialStatusSection();
 
     void loadClasses();
@@ -46,6 +49,7 @@ private:
     ui::TextField* guardianPhone_;
     ui::TextField* familyCode_;
     ui::TextField* pin_;
+    ui::Button* renewPin_;
     ui::ChoiceField* color_;
     ui::Label* colorDescription_;
     ui::TextArea* note_;

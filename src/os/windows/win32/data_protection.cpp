@@ -20,10 +20,13 @@ std::string take(const DATA_BLOB& blob) {
 
 } // namespace
 
-std::optional<std::string> protectData(std::string plain) {
+std::optional<std::string> protectData(std::string plain, ProtectionScope scope) {
     DATA_BLOB input = blobOf(plain);
     DATA_BLOB output{};
-    if (!CryptProtectData(&input, L"Merovia", nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &output))
+    DWORD flags = CRYPTPROTECT_UI_FORBIDDEN;
+    if (scope == ProtectionScope::machine)
+        flags |= CRYPTPROTECT_LOCAL_MACHINE;
+    if (!CryptProtectData(&input, L"Merovia", nullptr, nullptr, nullptr, flags, &output))
         return std::nullopt;
     return take(output);
 }

@@ -5,9 +5,15 @@
 
 namespace merovia::win32 {
 
-// The data-protection API, bound to the current Windows user. Both answer none when Windows refuses.
+// The data-protection API. Both answer none when Windows refuses.
 
-std::optional<std::string> protectData(std::string plain);
+/// Who can unprotect what was protected.
+enum class ProtectionScope {
+    user,    ///< the current Windows user on this machine
+    machine, ///< every user of this machine
+};
+
+std::optional<std::string> protectData(std::string plain, ProtectionScope scope = ProtectionScope::user);
 std::optional<std::string> unprotectData(std::string sealed);
 
 } // namespace merovia::win32
