@@ -16,8 +16,12 @@ constexpr int maximumPhotoEdge = 260;
 constexpr int wideCard = 620;
 constexpr int columnSpacing = 8;
 constexpr int smallestName = 24;
-constexpr int noteLines = 2;
-constexpr int messageLines = 3;
+constexpr int mostNoteLines = 2;
+constexpr int mostMessageLines = 3;
+// The special-status box: its padding, and the care icon with the gap after it.
+constexpr int statusPadding = 12;
+constexpr int careIconEdge = 26;
+constexpr int careIconGap = 10;
 
 ui::Label* oneLine(ui::Label* label) {
     label->setWordWrap(false);
@@ -184,7 +188,7 @@ private:
 /// status as it may take, and the lines below stacked or side by side.
 struct SonCagriKarti::Arrangement {
     int namePixels = smallestName;
-    int noteLines = 2;
+    int noteLines = mostNoteLines;
     bool stackedLines = true;
 
     int classPixels() const { return std::clamp(namePixels * 5 / 9, 18, 52); }
@@ -205,10 +209,11 @@ SonCagriKarti::SonCagriKarti() {
     classLine_ = oneLine(new Label);
     classLine_->setFont(theme::font(30, QFont::DemiBold));
     classLine_->colored(theme::muted);
-    statusIcon_ = new IconView("health_and_safety", theme::surface, 26);
+    statusIcon_ = new IconView("health_and_safety", theme::surface, careIconEdge);
     statusNote_ = new Label;
     statusNote_->setFont(theme::font(20, QFont::DemiBold));
-    statusBox_ = new Card(row({aligned(statusIcon_, Qt::AlignTop), grow(statusNote_)}, 10), 12);
+    statusBox_ =
+        new Card(row({aligned(statusIcon_, Qt::AlignTop), grow(statusNote_)}, careIconGap), statusPadding);
     // In a low card the lines below give way first: the special status is what must not be missed.
     statusBox_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
@@ -323,7 +328,7 @@ int wrappedHeight(const QFont& font, int width, const QString& text) {
 
 /// The width that the note has inside its box, beside the care icon.
 int noteWidthIn(int width) {
-    return std::max(1, width - 2 * 12 - 26 - 10);
+    return std::max(1, width - 2 * statusPadding - careIconEdge - careIconGap);
 }
 
 } // namespace
@@ -347,7 +352,7 @@ SonCagriKarti::Measures SonCagriKarti::measure(const Arrangement& arrangement, i
         const QFont noteFont = ui::theme::font(arrangement.notePixels(), QFont::DemiBold);
         measures.note = ui::elideToLines(fullNote(), noteFont, noteWidthIn(width), arrangement.noteLines);
         measures.noteHeight = wrappedHeight(noteFont, noteWidthIn(width), measures.note) + 2;
-        measures.total += columnSpacing + measures.noteHeight + 2 * 12;
+        measures.total += columnSpacing + measures.noteHeight + 2 * statusPadding;
     }
     measures.linesHeight = lines_->heightFor(width, arrangement.linePixels(), arrangement.stackedLines);
     measures.total += columnSpacing + measures.linesHeight;
@@ -364,10 +369,11 @@ void SonCagriKarti::apply(const Arrangement& arrangement, int width) {
     statusNote_->setFont(ui::theme::font(arrangement.notePixels(), QFont::DemiBold));
     showWhole(statusNote_, measures.note, fullNote());
     statusNote_->setFixedHeight(measures.noteHeight);
-    statusBox_->setFixedHeight(measures.noteHeight + 2 * 12);
+    statusBox_->setFixedHeight(measures.noteHeight + 2 * statusPadding);
     lines_->setLook(arrangement.linePixels(), arrangement.stackedLines);
     lines_->setFixedHeight(measures.linesHeight);
-    showWhole(waitingMessage_, ui::elideToLines(state_.message, waitingMessage_->font(), width, messageLines),
+    showWhole(waitingMessage_,
+              ui::elideToLines(state_.message, waitingMessage_->font(), width, mostMessageLines),
               state_.message);
 }
 
@@ -404,8 +410,8 @@ void SonCagriKarti::arrange() {
     const auto fits = [&](const Arrangement& arrangement) {
         return measure(arrangement, width).total <= informationArea.height();
     };
-    const Arrangement stacked = largestFitting({.noteLines = noteLines, .stackedLines = true});
-    const Arrangement sideBySideLines = largestFitting({.noteLines = noteLines, .stackedLines = false});
+    const Arrangement stacked = largestFitting({.noteLines = mostNoteLines, .stackedLines = true});
+    const Arrangement sideBySideLines = largestFitting({.noteLines = mostNoteLines, .stackedLines = false});
     Arrangement chosen = largestFitting({.noteLines = 1, .stackedLines = false});
     // The lines are stacked unless that makes the name much smaller.
     if (fits(stacked) && stacked.namePixels * 5 >= sideBySideLines.namePixels * 4)
