@@ -1,5 +1,6 @@
 #include "support/layout_faults.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QRegularExpression>
 
@@ -71,6 +72,11 @@ QStringList layoutFaults(QWidget* root) {
         if (visibleRect(label) != windowRect(label))
             faults << "clipped by its parents: " + where(label);
         faults << textFaults(label);
+    }
+    for (const QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && visibleRect(button) != windowRect(button))
+            faults << QString("button clipped by its parents: \"%1\"")
+                          .arg(button->text().isEmpty() ? button->accessibleName() : button->text());
     }
     for (size_t first = 0; first < labels.size(); ++first) {
         for (size_t second = first + 1; second < labels.size(); ++second) {

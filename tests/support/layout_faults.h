@@ -6,8 +6,9 @@
 
 namespace merovia::test {
 
-/// What a person would see wrong with the text of a window: a label that stands partly outside the window or
-/// its parents, one that lies over another, and a text that does not fit its label or breaks inside a word.
+/// What a person would see wrong with the text of a window: a label or button that stands partly outside the
+/// window or its parents, a label that lies over another, and a text that does not fit its label or breaks
+/// inside a word.
 /// Each fault is one line that names the text, so that a failed test says what to look at.
 QStringList layoutFaults(QWidget* root);
 

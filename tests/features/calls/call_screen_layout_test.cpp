@@ -59,7 +59,8 @@ protected:
 TEST_F(CallScreenLayout, EveryLineOfTheCardStandsWholeAtEverySizeInBothModes) {
     for (const bool pinTerminal : {false, true}) {
         auto* screen = show<TavrinEkrani>(pinTerminal);
-        for (const QSize size : {QSize(1024, 768), QSize(1280, 720), QSize(1366, 768), QSize(1920, 1080)}) {
+        for (const QSize size :
+             {QSize(900, 720), QSize(1024, 768), QSize(1280, 720), QSize(1366, 768), QSize(1920, 1080)}) {
             const QString where = QString("%1 %2x%3")
                                       .arg(pinTerminal ? "terminal" : "call")
                                       .arg(size.width())
