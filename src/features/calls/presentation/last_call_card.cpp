@@ -3,6 +3,7 @@
 #include "core/security/card_value_privacy.h"
 #include "ui/cards.h"
 #include "ui/layout.h"
+#include "ui/line_breaking.h"
 
 #include <QPaintEvent>
 #include <QPainterPath>
@@ -11,8 +12,16 @@ namespace merovia {
 namespace {
 
 constexpr int accentWidth = 10;
-constexpr int maximumPhotoEdge = 540; // a large screen shows the pupil large, for a hall
+constexpr int maximumPhotoEdge = 260;
 constexpr int wideCard = 620;
+constexpr int columnSpacing = 8;
+constexpr int smallestName = 24;
+constexpr int mostNoteLines = 2;
+constexpr int mostMessageLines = 3;
+// The special-status box: its padding, and the care icon with the gap after it.
+constexpr int statusPadding = 12;
+constexpr int careIconEdge = 26;
+constexpr int careIconGap = 10;
 
 ui::Label* oneLine(ui::Label* label) {
     label->setWordWrap(false);
@@ -25,7 +34,10 @@ ui::Label* oneLine(ui::Label* label) {
 /// The square with the desk photo or the profile photo, and its caption across its foot.
 class SonCagriKarti::PhotoArea : public QWidget {
 public:
-    PhotoArea() { setMinimumSize(120, 120); }
+    PhotoArea() {
+        setObjectName("callPhoto");
+        setMinimumSize(120, 120);
+    }
 
     void setContent(bool hasStudent, const QImage& photo, const QString& caption) {
         hasStudent_ = hasStudent;
@@ -58,25 +70,130 @@ protected:
                           hasStudent_ ? "photo_camera" : "person_outline",
                           hasStudent_ ? ui::theme::warning : ui::theme::outline);
         }
-        const int footHeight = std::max(30, edge / 7);
+        // The caption takes a second line rather than losing its end: it says what became of the photo.
+        QFont captionFont = ui::theme::font(15, QFont::DemiBold);
+        const int captionWidth = edge - 20;
+        while (captionFont.pixelSize() > 12 &&
+               QFontMetrics(captionFont).horizontalAdvance(caption_) > captionWidth)
+            captionFont.setPixelSize(captionFont.pixelSize() - 1);
+        const QStringList captionLines = ui::breakIntoLines(caption_, captionFont, captionWidth, 2);
+        const int lineHeight = QFontMetrics(captionFont).lineSpacing();
+        const int footHeight = std::max(30, static_cast<int>(captionLines.size()) * lineHeight + 10);
         const QRect foot(square.left(), square.bottom() - footHeight + 1, square.width(), footHeight);
         QColor shade = ui::theme::navy;
         shade.setAlpha(0xC8);
         painter.fillRect(foot, shade);
-        const QRect captionArea = foot.adjusted(10, 0, -10, 0);
-        int pixels = 15;
-        while (pixels > 12 &&
-               QFontMetrics(ui::theme::font(pixels, QFont::DemiBold)).horizontalAdvance(caption_) >
-                   captionArea.width())
-            --pixels;
-        ui::paintLine(painter, captionArea, caption_, ui::theme::font(pixels, QFont::DemiBold),
-                      ui::theme::surface, Qt::AlignCenter);
+        int top = foot.top() + (foot.height() - static_cast<int>(captionLines.size()) * lineHeight) / 2;
+        for (const QString& line : captionLines) {
+            ui::paintLine(painter, QRect(foot.left() + 10, top, captionWidth, lineHeight), line, captionFont,
+                          ui::theme::surface, Qt::AlignCenter);
+            top += lineHeight;
+        }
     }
 
 private:
     bool hasStudent_ = false;
     QImage photo_;
     QString caption_;
+};
+
+/// The lines under the special status: where the call goes, how it came in and when. Stacked where the card
+/// has the height, else side by side, as many to a row as the width holds.
+class SonCagriKarti::InformationLines : public QWidget {
+public:
+    InformationLines() {
+        for (int index = 0; index < 3; ++index) {
+            auto* icon = new ui::IconView({}, ui::theme::primary, iconEdge);
+            auto* label = oneLine(new ui::Label);
+            icon->setParent(this);
+            label->setParent(this);
+            lines_.emplace_back(icon, label);
+        }
+    }
+
+    /// Icon and text of each line to show.
+    void setLines(const std::vector<std::pair<QString, QString>>& lines) {
+        shown_ = lines.size();
+        for (size_t index = 0; index < lines_.size(); ++index) {
+            const bool isShown = index < shown_;
+            if (isShown) {
+                lines_[index].first->setIcon(lines[index].first, ui::theme::primary);
+                lines_[index].second->setText(lines[index].second);
+            }
+            lines_[index].first->setVisible(isShown);
+            lines_[index].second->setVisible(isShown);
+        }
+        place();
+    }
+
+    void setLook(int pixels, bool stacked) {
+        for (auto& line : lines_)
+            line.second->setFont(font(pixels));
+        pixels_ = pixels;
+        stacked_ = stacked;
+        place();
+    }
+
+    int heightFor(int width, int pixels, bool stacked) const {
+        int bottom = 0;
+        for (const QRect& area : placements(width, pixels, stacked))
+            bottom = std::max(bottom, area.bottom() + 1);
+        return bottom;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+
+private:
+    static constexpr int iconEdge = 24;
+    static constexpr int iconGap = 10;
+    static constexpr int rowGap = 28;
+
+    static QFont font(int pixels) { return ui::theme::font(pixels, QFont::Medium); }
+
+    /// Where each shown line stands: the icon at its left, the text beside it.
+    std::vector<QRect> placements(int width, int pixels, bool stacked) const {
+        const QFontMetrics metrics(font(pixels));
+        const int height = std::max(iconEdge, metrics.height() + 2);
+        std::vector<QRect> areas;
+        QPoint next(0, 0);
+        for (size_t index = 0; index < shown_; ++index) {
+            const int textWidth = metrics.horizontalAdvance(lines_[index].second->text()) + 2;
+            const int lineWidth = std::min(width, iconEdge + iconGap + textWidth);
+            if (index > 0 && (stacked || next.x() + lineWidth > width))
+                next = QPoint(0, areas.back().bottom() + 1 + columnSpacing);
+            areas.emplace_back(next, QSize(lineWidth, height));
+            next.rx() += lineWidth + rowGap;
+        }
+        return areas;
+    }
+
+    void place() {
+        const std::vector<QRect> areas = placements(width(), pixels_, stacked_);
+        for (size_t index = 0; index < areas.size(); ++index) {
+            const QRect& area = areas[index];
+            lines_[index].first->setGeometry(area.left(), area.top() + (area.height() - iconEdge) / 2,
+                                             iconEdge, iconEdge);
+            lines_[index].second->setGeometry(area.adjusted(iconEdge + iconGap, 0, 0, 0));
+        }
+    }
+
+    std::vector<std::pair<ui::IconView*, ui::Label*>> lines_;
+    size_t shown_ = 0;
+    int pixels_ = 20;
+    bool stacked_ = true;
+};
+
+/// How the call information is set for one size of the card: the name's size, as many lines of the special
+/// status as it may take, and the lines below stacked or side by side.
+struct SonCagriKarti::Arrangement {
+    int namePixels = smallestName;
+    int noteLines = mostNoteLines;
+    bool stackedLines = true;
+
+    int classPixels() const { return std::clamp(namePixels * 5 / 9, 18, 52); }
+    int linePixels() const { return std::clamp(namePixels * 2 / 5, 16, 30); }
+    int notePixels() const { return linePixels() + 2; }
 };
 
 SonCagriKarti::SonCagriKarti() {
@@ -92,34 +209,25 @@ SonCagriKarti::SonCagriKarti() {
     classLine_ = oneLine(new Label);
     classLine_->setFont(theme::font(30, QFont::DemiBold));
     classLine_->colored(theme::muted);
-    statusIcon_ = new IconView("health_and_safety", theme::surface, 26);
+    statusIcon_ = new IconView("health_and_safety", theme::surface, careIconEdge);
     statusNote_ = new Label;
     statusNote_->setFont(theme::font(20, QFont::DemiBold));
-    statusNote_->setMaximumHeight(QFontMetrics(statusNote_->font()).lineSpacing() * 2 + 2);
-    statusBox_ = new Card(row({aligned(statusIcon_, Qt::AlignTop), grow(statusNote_)}, 10), 12);
+    statusBox_ =
+        new Card(row({aligned(statusIcon_, Qt::AlignTop), grow(statusNote_)}, careIconGap), statusPadding);
     // In a low card the lines below give way first: the special status is what must not be missed.
     statusBox_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
-    Items lines;
-    for (int index = 0; index < 3; ++index) {
-        auto* icon = new IconView({}, theme::primary, 24);
-        auto* label = oneLine(new Label);
-        label->setFont(theme::font(20, QFont::Medium));
-        lines_.emplace_back(icon, label);
-        lines.push_back(row({icon, grow(label)}, 10));
-    }
+    lines_ = new InformationLines;
 
     waitingTitle_ = new Label("Kart veya PIN Bekleniyor");
     waitingTitle_->setFont(theme::font(34, QFont::Bold));
     waitingMessage_ = new Label;
     waitingMessage_->setFont(theme::font(20, QFont::Normal));
     waitingMessage_->colored(theme::muted);
-    waitingMessage_->setMaximumHeight(QFontMetrics(waitingMessage_->font()).lineSpacing() * 3 + 2);
 
-    Items information = {name_, classLine_, space(4), statusBox_, space(4)};
-    information.insert(information.end(), lines.begin(), lines.end());
-    information.insert(information.end(), {waitingTitle_, waitingMessage_, stretch()});
-    information_ = box(column(information, 8));
+    information_ = box(column({name_, classLine_, space(4), statusBox_, space(4), lines_, waitingTitle_,
+                               waitingMessage_, stretch()},
+                              columnSpacing));
 
     auto* header = row({bell_, heading_, stretch(), badge_}, 10);
     auto* content = new QVBoxLayout(this);
@@ -158,25 +266,21 @@ void SonCagriKarti::setState(const LastCallState& state) {
     photo_->setContent(hasStudent, state.photoPath && !isBlank(state.photoPath) ? state.photo : QImage(),
                        state.photoText);
 
-    for (QWidget* widget : std::initializer_list<QWidget*>{name_, classLine_})
+    for (QWidget* widget : std::initializer_list<QWidget*>{name_, classLine_, lines_})
         setShown(widget, hasStudent);
     setShown(waitingTitle_, !hasStudent);
     setShown(waitingMessage_, !hasStudent);
-    waitingMessage_->setText(state.message);
 
     const bool special = hasStudent && state.student->hasSpecialStatus();
     setShown(statusBox_, special);
     std::vector<std::pair<QString, QString>> lines;
     if (hasStudent) {
         const Student& student = *state.student;
-        name_->setText(student.fullName());
         classLine_->setText(student.classAndBranch());
         if (special) {
             const QString key = student.specialStatusColor;
             statusBox_->colored(StudentStatusStyle::color(key));
             statusIcon_->setIcon("health_and_safety", StudentStatusStyle::foreground(key));
-            statusNote_->setText(
-                nullIfBlank(student.specialStatusNote).value_or(StudentSpecialColors::label(key)));
             statusNote_->colored(StudentStatusStyle::foreground(key));
         }
         lines.emplace_back("campaign", "Hedef: " + student.targetUnit);
@@ -188,19 +292,89 @@ void SonCagriKarti::setState(const LastCallState& state) {
         if (state.readTime)
             lines.emplace_back("schedule", "Saat: " + formatTime(*state.readTime));
     }
-    shownLines_ = lines.size();
-    for (size_t index = 0; index < shownLines_; ++index) {
-        lines_[index].first->setIcon(lines[index].first, theme::primary);
-        lines_[index].second->setText(lines[index].second);
-    }
+    lines_->setLines(lines);
     arrange();
     update();
+}
+
+QString SonCagriKarti::fullName() const {
+    return state_.student ? state_.student->fullName() : QString();
+}
+
+QString SonCagriKarti::fullNote() const {
+    if (!state_.student)
+        return {};
+    return nullIfBlank(state_.student->specialStatusNote)
+        .value_or(StudentSpecialColors::label(state_.student->specialStatusColor));
 }
 
 bool SonCagriKarti::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Resize && watched == photo_->parentWidget())
         arrange();
     return QWidget::eventFilter(watched, event);
+}
+
+namespace {
+
+/// Shows a text as cut to fit, and the whole of it in the tooltip when it had to be cut.
+void showWhole(ui::Label* label, const QString& shown, const QString& whole) {
+    label->setText(shown);
+    label->setToolTip(shown == whole ? QString() : ui::plainToolTip(whole));
+}
+
+int wrappedHeight(const QFont& font, int width, const QString& text) {
+    return QFontMetrics(font).boundingRect(QRect(0, 0, width, 100'000), Qt::TextWordWrap, text).height();
+}
+
+/// The width that the note has inside its box, beside the care icon.
+int noteWidthIn(int width) {
+    return std::max(1, width - 2 * statusPadding - careIconEdge - careIconGap);
+}
+
+} // namespace
+
+SonCagriKarti::Measures SonCagriKarti::measure(const Arrangement& arrangement, int width) const {
+    Measures measures;
+    const QFont nameFont = ui::theme::font(arrangement.namePixels, QFont::Bold);
+    // A name is read from the door: a smaller size is taken before a third line, or before it is cut.
+    if (wrappedHeight(nameFont, width, fullName()) > 2 * QFontMetrics(nameFont).lineSpacing() &&
+        arrangement.namePixels > smallestName) {
+        measures.total = std::numeric_limits<int>::max();
+        return measures;
+    }
+    measures.name = ui::elideToLines(fullName(), nameFont, width, 2);
+    measures.nameHeight = wrappedHeight(nameFont, width, measures.name) + 4;
+    measures.classHeight =
+        QFontMetrics(ui::theme::font(arrangement.classPixels(), QFont::DemiBold)).height() + 2;
+    // The column's spacing stands between the shown widgets; the two small spacers add theirs.
+    measures.total = measures.nameHeight + columnSpacing + measures.classHeight + 2 * 4;
+    if (statusBox_->isVisibleTo(this)) {
+        const QFont noteFont = ui::theme::font(arrangement.notePixels(), QFont::DemiBold);
+        measures.note = ui::elideToLines(fullNote(), noteFont, noteWidthIn(width), arrangement.noteLines);
+        measures.noteHeight = wrappedHeight(noteFont, noteWidthIn(width), measures.note) + 2;
+        measures.total += columnSpacing + measures.noteHeight + 2 * statusPadding;
+    }
+    measures.linesHeight = lines_->heightFor(width, arrangement.linePixels(), arrangement.stackedLines);
+    measures.total += columnSpacing + measures.linesHeight;
+    return measures;
+}
+
+void SonCagriKarti::apply(const Arrangement& arrangement, int width) {
+    const Measures measures = measure(arrangement, width);
+    name_->setFont(ui::theme::font(arrangement.namePixels, QFont::Bold));
+    showWhole(name_, measures.name, fullName());
+    name_->setFixedHeight(measures.nameHeight);
+    classLine_->setFont(ui::theme::font(arrangement.classPixels(), QFont::DemiBold));
+    classLine_->setFixedHeight(measures.classHeight);
+    statusNote_->setFont(ui::theme::font(arrangement.notePixels(), QFont::DemiBold));
+    showWhole(statusNote_, measures.note, fullNote());
+    statusNote_->setFixedHeight(measures.noteHeight);
+    statusBox_->setFixedHeight(measures.noteHeight + 2 * statusPadding);
+    lines_->setLook(arrangement.linePixels(), arrangement.stackedLines);
+    lines_->setFixedHeight(measures.linesHeight);
+    showWhole(waitingMessage_,
+              ui::elideToLines(state_.message, waitingMessage_->font(), width, mostMessageLines),
+              state_.message);
 }
 
 void SonCagriKarti::arrange() {
@@ -212,106 +386,44 @@ void SonCagriKarti::arrange() {
     QRect photoArea;
     QRect informationArea;
     if (sideBySide) {
-        const int photoWidth = std::min(area.width() * 4 / 10, maximumPhotoEdge);
-        photoArea = QRect(area.topLeft(), QSize(photoWidth, std::min(area.height(), maximumPhotoEdge)));
-        informationArea = area.adjusted(photoWidth + 24, 0, 0, 0);
+        const int edge = std::min({area.width() * 4 / 10, area.height(), maximumPhotoEdge});
+        photoArea = QRect(area.topLeft(), QSize(edge, edge));
+        informationArea = area.adjusted(edge + 24, 0, 0, 0);
     } else {
-        const int photoHeight = std::min(area.height() * 4 / 9, maximumPhotoEdge);
-        photoArea = QRect(area.topLeft(), QSize(area.width(), photoHeight));
-        informationArea = area.adjusted(0, photoHeight + 12, 0, 0);
+        const int edge = std::min({area.height() * 4 / 9, area.width(), maximumPhotoEdge});
+        photoArea = QRect(area.left() + (area.width() - edge) / 2, area.top(), edge, edge);
+        informationArea = area.adjusted(0, edge + 12, 0, 0);
     }
-    const auto showLines = [this](bool roomy) {
-        for (size_t index = 0; index < lines_.size(); ++index) {
-            ui::setShown(lines_[index].first, roomy && index < shownLines_);
-            ui::setShown(lines_[index].second, roomy && index < shownLines_);
-        }
-    };
-    // The name is what a guardian reads from the door: as large as the card allows, on at most two lines. A
-    // card too low for everything keeps the name, the class and the special status, and drops the lines below
-    // them. Heights are measured from the fonts, so that the layout can never squeeze the name afterwards.
+    // The name is what a guardian reads from the door: as large as the card allows, on at most two lines.
+    // Every line stays: where room is short the lines below the special status stand side by side, and the
+    // special status keeps one line and its tooltip. Heights are measured from the fonts, so that the layout
+    // can never squeeze a line afterwards.
     const int width = std::max(1, informationArea.width());
-    const bool special = statusBox_->isVisibleTo(this);
-    struct Sizes {
-        int name = 0;
-        int classLine = 0;
-        int lineText = 0;
-        int status = 0;
-        int nameHeight = 0;
-        int statusHeight = 0;
-        int total = 0;
-    };
-    const auto sizesFor = [&](int namePixels, bool withLines) {
-        Sizes sizes{.name = namePixels,
-                    .classLine = std::clamp(namePixels * 5 / 9, 18, 52),
-                    .lineText = std::clamp(namePixels * 2 / 5, 17, 30)};
-        sizes.status = sizes.lineText + 2;
-        const QFontMetrics nameMetrics(ui::theme::font(sizes.name, QFont::Bold));
-        const QRect wrapped =
-            nameMetrics.boundingRect(QRect(0, 0, width, 100'000), Qt::TextWordWrap, name_->text());
-        sizes.nameHeight = wrapped.height() + 4;
-        if (wrapped.height() > nameMetrics.lineSpacing() * 2 ||
-            nameMetrics.horizontalAdvance(name_->text()) <= 0)
-            sizes.total = std::numeric_limits<int>::max();
-        if (sizes.total > 0)
-            return sizes;
-        // The column's spacing stands between the shown widgets; the two small spacers add theirs.
-        constexpr int spacing = 8;
-        constexpr int spacers = 2 * 4;
-        classLine_->setFont(ui::theme::font(sizes.classLine, QFont::DemiBold));
-        sizes.total = sizes.nameHeight + spacing + classLine_->sizeHint().height() + spacers;
-        if (special) {
-            const QFontMetrics statusMetrics(ui::theme::font(sizes.status, QFont::DemiBold));
-            const int noteWidth = std::max(1, width - 24 - 26 - 10);
-            const int noteLines = std::min(2, statusMetrics
-                                                      .boundingRect(QRect(0, 0, noteWidth, 100'000),
-                                                                    Qt::TextWordWrap, statusNote_->text())
-                                                      .height() /
-                                                  std::max(1, statusMetrics.lineSpacing()));
-            sizes.statusHeight = std::max(1, noteLines) * statusMetrics.lineSpacing() + 26;
-            sizes.total += spacing + sizes.statusHeight;
-        }
-        if (withLines) {
-            lines_.front().second->setFont(ui::theme::font(sizes.lineText, QFont::Medium));
-            const int lineHeight = std::max(lines_.front().second->sizeHint().height(), 24);
-            sizes.total += static_cast<int>(shownLines_) * (spacing + lineHeight);
-        }
-        return sizes;
-    };
-    const auto apply = [&](const Sizes& sizes, bool withLines) {
-        showLines(withLines);
-        name_->setFont(ui::theme::font(sizes.name, QFont::Bold));
-        name_->setFixedHeight(sizes.nameHeight);
-        classLine_->setFont(ui::theme::font(sizes.classLine, QFont::DemiBold));
-        for (auto& line : lines_)
-            line.second->setFont(ui::theme::font(sizes.lineText, QFont::Medium));
-        statusNote_->setFont(ui::theme::font(sizes.status, QFont::DemiBold));
-        statusNote_->setMaximumHeight(QFontMetrics(statusNote_->font()).lineSpacing() * 2 + 2);
-        statusBox_->setFixedHeight(
-            std::max(sizes.statusHeight, QFontMetrics(statusNote_->font()).lineSpacing() + 26));
-    };
-    const auto fits = [&](int namePixels, bool withLines) {
-        return sizesFor(namePixels, withLines).total <= informationArea.height();
-    };
-    constexpr int smallestName = 24;
     const int largestName = std::clamp(std::min(width / 9, area.height() / 4), smallestName, 96);
-    const auto largestFitting = [&](bool withLines) {
-        int namePixels = largestName;
-        while (namePixels > smallestName && !fits(namePixels, withLines))
-            namePixels = std::max(smallestName, namePixels - 2);
-        return namePixels;
+    const auto largestFitting = [&](Arrangement arrangement) {
+        arrangement.namePixels = largestName;
+        while (arrangement.namePixels > smallestName &&
+               measure(arrangement, width).total > informationArea.height())
+            arrangement.namePixels = std::max(smallestName, arrangement.namePixels - 2);
+        return arrangement;
     };
-    // The lines below the special status give way when keeping them would make the name much smaller.
-    const int withLines = largestFitting(true);
-    const int withoutLines = largestFitting(false);
-    const bool keepsLines = withLines * 5 >= withoutLines * 4 && fits(withLines, true);
-    const Sizes chosen = sizesFor(keepsLines ? withLines : withoutLines, keepsLines);
-    apply(chosen, keepsLines);
+    const auto fits = [&](const Arrangement& arrangement) {
+        return measure(arrangement, width).total <= informationArea.height();
+    };
+    const Arrangement stacked = largestFitting({.noteLines = mostNoteLines, .stackedLines = true});
+    const Arrangement sideBySideLines = largestFitting({.noteLines = mostNoteLines, .stackedLines = false});
+    Arrangement chosen = largestFitting({.noteLines = 1, .stackedLines = false});
+    // The lines are stacked unless that makes the name much smaller.
+    if (fits(stacked) && stacked.namePixels * 5 >= sideBySideLines.namePixels * 4)
+        chosen = stacked;
+    else if (fits(sideBySideLines))
+        chosen = sideBySideLines;
+    apply(chosen, width);
     // Content that leaves room to spare stands in the middle of the card rather than at its top.
-    const int contentHeight =
-        std::max(sideBySide ? photoArea.height() : 0, state_.student ? chosen.total : 0);
-    const int offset = sideBySide ? std::max(0, (area.height() - contentHeight) / 2) : 0;
-    photo_->setGeometry(photoArea.translated(0, offset));
-    information_->setGeometry(informationArea.adjusted(0, offset, 0, 0));
+    const int contentHeight = std::max(photoArea.height(), state_.student ? measure(chosen, width).total : 0);
+    const int offset = std::max(0, (area.height() - contentHeight) / 2);
+    photo_->setGeometry(photoArea.translated(0, sideBySide ? offset : 0));
+    information_->setGeometry(informationArea.adjusted(0, sideBySide ? offset : 0, 0, 0));
 }
 
 void SonCagriKarti::paintEvent(QPaintEvent*) {

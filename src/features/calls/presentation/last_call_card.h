@@ -42,8 +42,26 @@ protected:
 
 private:
     class PhotoArea;
+    class InformationLines;
+    struct Arrangement;
+
+    /// The texts as they fit, and the heights of the column's parts.
+    struct Measures {
+        QString name;
+        QString note;
+        int nameHeight = 0;
+        int classHeight = 0;
+        int noteHeight = 0;
+        int linesHeight = 0;
+        int total = 0;
+    };
+
+    Measures measure(const Arrangement& arrangement, int width) const;
+    void apply(const Arrangement& arrangement, int width);
 
     QColor accent() const;
+    QString fullName() const;
+    QString fullNote() const;
     void arrange();
 
     LastCallState state_;
@@ -59,8 +77,7 @@ private:
     ui::Label* statusNote_;
     ui::Label* waitingTitle_;
     ui::Label* waitingMessage_;
-    std::vector<std::pair<ui::IconView*, ui::Label*>> lines_;
-    size_t shownLines_ = 0;
+    InformationLines* lines_;
 };
 
 } // namespace merovia

@@ -114,7 +114,8 @@ TouchPinPanel::TouchPinPanel(PinSubmit submit) : submit_(std::move(submit)) {
     callButton_->setMinimumHeight(54);
     callButton_->setFont(theme::font(18, QFont::Bold));
 
-    content_ = column({heading, dots_, grow(grid_), callButton_}, 14);
+    top_ = column({heading, dots_}, 14);
+    content_ = column({top_, grow(grid_), callButton_}, 14);
     auto* content = content_;
     content->setContentsMargins(20, 18, 20, 20);
     auto* card = new Card(content, 0);
@@ -128,11 +129,15 @@ void TouchPinPanel::setCompact(bool compact) {
     if (compact == isCompact_)
         return;
     isCompact_ = compact;
-    // Below the last call on a narrow window the pad has half the height: the heading goes and the rest
-    // closes up.
-    ui::setShown(heading_, !compact);
+    // Below the last call on a narrow window the pad has half the height: the heading, which says what the
+    // keys are for, moves beside the dots and the rest closes up.
+    top_->setDirection(compact ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    top_->setSpacing(compact ? 24 : 14);
+    heading_->setFont(ui::theme::font(compact ? 18 : 20, QFont::Bold));
+    heading_->setAlignment(compact ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+    heading_->setSizePolicy(compact ? QSizePolicy::Fixed : QSizePolicy::Preferred, QSizePolicy::Preferred);
     const int margin = compact ? 12 : 20;
-    content_->setContentsMargins(margin, compact ? 8 : 18, margin, margin);
+    content_->setContentsMargins(margin, compact ? 10 : 18, margin, margin);
     content_->setSpacing(compact ? 8 : 14);
     keyGrid_->setSpacing(compact ? 6 : 10);
     callButton_->setMinimumHeight(compact ? 44 : 54);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/buttons.h"
+#include "ui/labels.h"
 
 class QBoxLayout;
 class QGridLayout;
@@ -38,8 +39,9 @@ private:
     bool busy_ = false;
     bool submitting_ = false;
     bool isCompact_ = false;
-    QWidget* heading_;
+    ui::Label* heading_;
     Dots* dots_;
+    QBoxLayout* top_;
     QBoxLayout* content_;
     QGridLayout* keyGrid_;
     QWidget* grid_;

@@ -106,6 +106,9 @@ void RemoteMobileScreen::refresh() {
 void RemoteMobileScreen::announce(const RemoteCall& call) {
     if (session_.isTeacherModule())
         bringToFront(window());
+    // The call named below is usually the newest, at the foot of the list.
+    if (overview_)
+        overview_->showCall(call.id);
     showNotice(
         this,
         QString("%1 • %2 çağrıldı.").arg(call.studentName.value_or("Öğrenci"), call.className.value_or("")),

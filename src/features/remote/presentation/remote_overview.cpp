@@ -117,6 +117,14 @@ void RemoteOverview::showCalls() {
     callCount_->setValue(QString::number(shownCalls_.size()));
 }
 
+void RemoteOverview::showCall(Id callId) {
+    const auto call = std::ranges::find(shownCalls_, callId, &RemoteCall::id);
+    if (call == shownCalls_.end())
+        return;
+    const auto position = static_cast<int>(call - shownCalls_.begin());
+    calls_->scrollTo(calls_->model()->index(position, 0), QAbstractItemView::EnsureVisible);
+}
+
 PhotoCardList::Row RemoteOverview::rowOf(const RemoteCall& call) {
     const bool isPreparing = call.status == CallStatus::preparing;
     RowAction action =

@@ -20,6 +20,9 @@ public:
     /// One call action or pupil save runs at a time.
     bool isBusy() const { return isBusy_; }
 
+    /// Scrolls the list of calls to the card of this call, as far as it takes to show it whole.
+    void showCall(Id callId);
+
     QString search() const { return students_->search(); }
     void openStudentForm(const std::optional<RemoteStudent>& student);
 

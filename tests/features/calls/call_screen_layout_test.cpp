@@ -1,0 +1,98 @@
+#include "features/calls/data/call_repository.h"
+#include "features/calls/presentation/call_terminal_screen.h"
+#include "support/layout_faults.h"
+#include "support/school_data.h"
+#include "support/screen_test.h"
+
+namespace merovia::test {
+namespace {
+
+using testing::IsEmpty;
+
+const QString longNote = "Yalnızca annesine ya da babaannesine teslim edilir; fıstık ve süt ürünlerine karşı "
+                         "ağır alerjisi vardır, adrenalin kalemi okul hemşiresindedir ve servis aracına "
+                         "bindirilmeden önce sınıf öğretmenine mutlaka haber verilmelidir";
+
+/// The call screen of both desk modes at the sizes a school's screens have, with a pupil who brings every
+/// line the card can show: a long name, a class, a long special-status note and a photo.
+class CallScreenLayout : public ScreenTest {
+protected:
+    void SetUp() override {
+        pupil = addStudent({.firstName = "Muhammed Emir Abdurrahman",
+                            .lastName = "Karaosmanoğlu",
+                            .classId = addClass({.level = "11", .branch = "C"}),
+                            .cardUid = "A1B2C3D4",
+                            .specialStatusColor = "ORANGE",
+                            .specialStatusNote = longNote,
+                            .photoPath = drawPortrait(path("emir.jpg"), QColor(0x1E, 0x5A, 0xA8))});
+    }
+
+    void readCard(TavrinEkrani* screen) {
+        // Each read must open a call again: the one of the read before is closed, and the same card is
+        // taken again only after a while.
+        clock.advance(std::chrono::seconds(5));
+        if (const auto open = CallRepository().findActiveCall(pupil.id))
+            CallRepository().updateCallStatus(*open, CallStatus::cancelled);
+        QWidget* target = window()->focusWidget() ? window()->focusWidget() : window();
+        for (const QString& key : QString("A1B2C3D4").split("", Qt::SkipEmptyParts)) {
+            QKeyEvent press(QEvent::KeyPress, key.front().unicode(), Qt::NoModifier, key);
+            QApplication::sendEvent(target, &press);
+        }
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        ASSERT_TRUE(waitUntil([&] { return !screen->isBusy() && screen->lastCall().student; }));
+        settle();
+    }
+
+    const QLabel* labelStartingWith(const QString& start) {
+        for (const QLabel* label : all<QLabel>()) {
+            if (label->text().startsWith(start))
+                return label;
+        }
+        return nullptr;
+    }
+
+    FakeClock clock;
+    Student pupil;
+};
+
+TEST_F(CallScreenLayout, EveryLineOfTheCardStandsWholeAtEverySizeInBothModes) {
+    for (const bool pinTerminal : {false, true}) {
+        auto* screen = show<TavrinEkrani>(pinTerminal);
+        for (const QSize size :
+             {QSize(900, 720), QSize(1024, 768), QSize(1280, 720), QSize(1366, 768), QSize(1920, 1080)}) {
+            const QString where = QString("%1 %2x%3")
+                                      .arg(pinTerminal ? "terminal" : "call")
+                                      .arg(size.width())
+                                      .arg(size.height());
+            window()->setFixedSize(size);
+            readCard(screen);
+            screenshot(QString("call_screen_layout_%1").arg(where).replace(' ', '_'));
+
+            EXPECT_THAT(layoutFaults(window()), IsEmpty()) << where.toStdString();
+            for (const QString line :
+                 {"Muhammed Emir", "11 / C", "Hedef: ", "Kart ile çağrı", "Saat: ", "ŞİFRE GİRİŞİ"})
+                EXPECT_NE(labelStartingWith(line), nullptr)
+                    << where.toStdString() << ": " << line.toStdString();
+
+            const QLabel* note = labelStartingWith("Yalnızca annesine");
+            ASSERT_NE(note, nullptr) << where.toStdString();
+            EXPECT_EQ(note->toolTip(), ui::plainToolTip(longNote)) << where.toStdString();
+            // Cut after a whole word, and said to be cut.
+            EXPECT_TRUE(note->text().endsWith("…")) << where.toStdString();
+            const QString shown = note->text().chopped(1);
+            EXPECT_TRUE(longNote.startsWith(shown) && longNote.at(shown.size()) == ' ')
+                << where.toStdString() << ": " << note->text().toStdString();
+
+            const auto* photo = screen->findChild<QWidget*>("callPhoto");
+            ASSERT_NE(photo, nullptr);
+            EXPECT_LE(photo->width(), 260) << where.toStdString();
+            EXPECT_LE(photo->height(), 260) << where.toStdString();
+            EXPECT_GE(photo->height(), 120) << where.toStdString();
+            EXPECT_EQ(visibleRect(photo), windowRect(photo)) << where.toStdString();
+        }
+    }
+}
+
+} // namespace
+} // namespace merovia::test

@@ -1,0 +1,92 @@
+#include "support/layout_faults.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QRegularExpression>
+
+namespace merovia::test {
+namespace {
+
+QString where(const QLabel* label) {
+    const QRect area = windowRect(label);
+    return QString("\"%1\" at %2,%3 %4x%5")
+        .arg(label->text().left(40))
+        .arg(area.x())
+        .arg(area.y())
+        .arg(area.width())
+        .arg(area.height());
+}
+
+/// Whether a wrapping label would need more lines than its height holds, or has to break a word to fit.
+QStringList textFaults(const QLabel* label) {
+    const QFontMetrics metrics(label->font());
+    const QRect contents = label->contentsRect();
+    QStringList faults;
+    if (!label->wordWrap()) {
+        // The measured width is rounded, so a text laid out at exactly its own width gets a pixel of grace.
+        if (metrics.horizontalAdvance(label->text()) > contents.width() + 1)
+            faults << "cut off: " + where(label);
+        if (metrics.height() > contents.height() + 1)
+            faults << "too low for its line: " + where(label);
+        return faults;
+    }
+    if (label->heightForWidth(label->width()) > label->height() + 1)
+        faults << "more lines than room: " + where(label);
+    static const QRegularExpression blanks("\\s+");
+    for (const QString& word : label->text().split(blanks, Qt::SkipEmptyParts)) {
+        if (metrics.horizontalAdvance(word) > contents.width() + 1)
+            faults << "breaks the word \"" + word + "\": " + where(label);
+    }
+    return faults;
+}
+
+bool isWithin(const QWidget* inner, const QWidget* outer) {
+    for (const QWidget* widget = inner; widget; widget = widget->parentWidget()) {
+        if (widget == outer)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QRect windowRect(const QWidget* widget) {
+    return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+}
+
+QRect visibleRect(const QWidget* widget) {
+    QRect visible = windowRect(widget);
+    for (const QWidget* parent = widget->parentWidget(); parent; parent = parent->parentWidget())
+        visible &= windowRect(parent);
+    return visible;
+}
+
+QStringList layoutFaults(QWidget* root) {
+    std::vector<QLabel*> labels;
+    for (QLabel* label : root->findChildren<QLabel*>()) {
+        if (label->isVisible() && !label->text().isEmpty() && label->pixmap().isNull())
+            labels.push_back(label);
+    }
+    QStringList faults;
+    for (const QLabel* label : labels) {
+        if (visibleRect(label) != windowRect(label))
+            faults << "clipped by its parents: " + where(label);
+        faults << textFaults(label);
+    }
+    for (const QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && visibleRect(button) != windowRect(button))
+            faults << QString("button clipped by its parents: \"%1\"")
+                          .arg(button->text().isEmpty() ? button->accessibleName() : button->text());
+    }
+    for (size_t first = 0; first < labels.size(); ++first) {
+        for (size_t second = first + 1; second < labels.size(); ++second) {
+            if (isWithin(labels[first], labels[second]) || isWithin(labels[second], labels[first]))
+                continue;
+            if (windowRect(labels[first]).intersects(windowRect(labels[second])))
+                faults << "overlaps: " + where(labels[first]) + " and " + where(labels[second]);
+        }
+    }
+    return faults;
+}
+
+} // namespace merovia::test
