@@ -108,8 +108,9 @@ void applyRestore(const PendingDatabaseRestore& restore, const RecoveryLock& loc
 PendingDatabaseRestore DatabaseRecoveryService::scheduleRestore(const DatabaseBackupInfo& backup) {
     checkChosenBackup(backup.path);
 
-    const database_files::Scratch copy(stagedPath() + ".tmp_" +
-                                       QString::number(Clock::now().sinceEpoch().count()));
+    removeUnfinishedStaging();
+    const database_files::HeldScratch copy(stagedPath() + ".tmp_" +
+                                           QString::number(Clock::now().sinceEpoch().count()));
     database_files::copy(backup.path, copy.path());
     if (!DatabaseMaintenanceService::inspectDatabaseFile(copy.path()).isRestorable())
         throw StateError("Yedek hazırlama doğrulaması başarısız oldu.");
@@ -134,6 +135,11 @@ std::optional<PendingDatabaseRestore> DatabaseRecoveryService::getPendingRestore
     } catch (const Error&) {
         return std::nullopt;
     }
+}
+
+void DatabaseRecoveryService::removeUnfinishedStaging() {
+    database_files::removeAbandonedScratches(ApplicationPaths::recoveryFolder(),
+                                             QString(stagedName) + ".tmp_*");
 }
 
 void DatabaseRecoveryService::cancelPendingRestore() {
