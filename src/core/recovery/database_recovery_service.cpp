@@ -155,6 +155,10 @@ OptionalText DatabaseRecoveryService::applyPendingRestoreIfAny() {
     const PendingDatabaseRestore restore = readDescriptorOrArchiveIt();
     try {
         applyRestore(restore, lock);
+    } catch (const DatabaseInUseError&) {
+        // Nothing has been changed, and the request stays for the start at which the database is free.
+        throw StateError(
+            "Veritabanı başka bir Merovia penceresinde açık olduğu için bekleyen geri yükleme uygulanamadı. Diğer Merovia pencerelerini ve Şifre Terminalini kapatıp programı yeniden açın; geri yükleme o açılışta uygulanacak.");
     } catch (...) {
         const Failure failure = Failure::current();
         archiveFailedDescriptor(failure.message());
