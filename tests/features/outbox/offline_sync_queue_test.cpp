@@ -38,10 +38,10 @@ TEST_F(OutboxTest, ChangesThatNoEventCarriesAreRefusedBeforeAnythingIsChanged) {
 
     EXPECT_EQ(
         messageOf([&] { StudentRepository().setActive(elif, false); }),
-        "Bu bilgisayar çevrimdışı çalışıyor: öğrencinin aktif veya pasif durumu çağrı bilgisayarına aktarılamaz. Bu işlemi çağrı bilgisayarında yapın.");
+        "Çevrimdışı yönetim bilgisayarında öğrenci aktif veya pasif yapılamaz, çünkü bu değişiklik çağrı bilgisayarına aktarılamaz. İşlemi çağrı bilgisayarında yapın.");
     EXPECT_EQ(
         messageOf([&] { FinanceRepository().cancelPayment(payment); }),
-        "Bu bilgisayar çevrimdışı çalışıyor: ödeme iptali çağrı bilgisayarına aktarılamaz. Ödemeyi çağrı bilgisayarında iptal edin.");
+        "Çevrimdışı yönetim bilgisayarında tahsilat iptal edilemez, çünkü iptal çağrı bilgisayarına aktarılamaz. Tahsilatı çağrı bilgisayarında iptal edin.");
     EXPECT_EQ(count("students WHERE is_active = 1"), 1);
     EXPECT_EQ(count("finance_payments WHERE is_cancelled = 0"), 1);
     EXPECT_EQ(auditTrail(), trail);

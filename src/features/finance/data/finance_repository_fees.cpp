@@ -115,7 +115,7 @@ AddedPayment FinanceRepository::addPayment(const NewPayment& payment) const {
 
 void FinanceRepository::cancelPayment(Id paymentId) const {
     OfflineSyncQueueService::refuseOnOfflineDevice(
-        "Bu bilgisayar çevrimdışı çalışıyor: ödeme iptali çağrı bilgisayarına aktarılamaz. Ödemeyi çağrı bilgisayarında iptal edin.");
+        "Çevrimdışı yönetim bilgisayarında tahsilat iptal edilemez, çünkü iptal çağrı bilgisayarına aktarılamaz. Tahsilatı çağrı bilgisayarında iptal edin.");
     const AppUser user = requireFinance();
     database().transaction([&] {
         if (database().update("finance_payments", {{"is_cancelled", true}}, "id = ? AND is_cancelled = 0",

@@ -73,7 +73,7 @@ void StudentRepository::updateWithOptionalPin(const Student& student,
 
 void StudentRepository::setActive(Id studentId, bool isActive) const {
     OfflineSyncQueueService::refuseOnOfflineDevice(
-        "Bu bilgisayar çevrimdışı çalışıyor: öğrencinin aktif veya pasif durumu çağrı bilgisayarına aktarılamaz. Bu işlemi çağrı bilgisayarında yapın.");
+        "Çevrimdışı yönetim bilgisayarında öğrenci aktif veya pasif yapılamaz, çünkü bu değişiklik çağrı bilgisayarına aktarılamaz. İşlemi çağrı bilgisayarında yapın.");
     const AppUser actor = guard().requireManageSchool();
     const Timestamp now = Clock::now();
     database().transaction([&] {
