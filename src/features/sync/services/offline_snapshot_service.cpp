@@ -7,6 +7,8 @@
 #include "features/students/data/student_registry.h"
 #include "features/sync/domain/offline_snapshot.h"
 
+#include <atomic>
+
 namespace merovia {
 namespace {
 
