@@ -69,8 +69,8 @@ std::vector<std::pair<int, Entry>> entriesOf(const Json& snapshot, const char* k
     return entries;
 }
 
-/// The time of a pupil entry that cannot be read, if any. A pupil's times decide which side's record is the
-/// newer, so no guess may take their place.
+/// The field of a pupil entry whose time cannot be read, if any. A pupil's times decide which side's record
+/// is the newer, so no guess may take their place.
 OptionalText unreadableTimeOf(const Entry& entry) {
     if (!entry.hasReadableTime("updated_at"))
         return "updated_at";
