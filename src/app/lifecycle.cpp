@@ -97,6 +97,10 @@ std::optional<StartupOutcome> startUp(const AppLaunchMode& mode) {
         return StartupOutcome();
 
     const StartupOutcome outcome = prepareDatabase();
+    runMaintenanceStep("YARIM_YEDEK_TEMIZLIGI", periods().maintenanceStepLimit, [] {
+        DatabaseMaintenanceService::removeUnfinishedBackups();
+        DatabaseRecoveryService::removeUnfinishedStaging();
+    });
     if (mode.isDesk() && !outcome.startupError)
         runDeskSteps();
     if (mode.isDesk()) {

@@ -5,8 +5,11 @@
 #include "os/resources.h"
 #include "os/system.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -37,6 +40,16 @@ QStringList companionsOf(const QString& path) {
     for (const QString& suffix : logSuffixes)
         companions << path + suffix;
     return companions;
+}
+
+QString writerLockOf(const QString& scratch) {
+    return scratch + ".lock";
+}
+
+/// The scratch file to which a file in its folder belongs: itself, one of its companions or its lock.
+QString scratchNamed(const QString& fileName) {
+    static const QRegularExpression ending(R"((-shm|-wal|-journal|\.lock)\z)");
+    return QString(fileName).remove(ending);
 }
 
 } // namespace
@@ -84,6 +97,29 @@ void flush(const QString& path) {
     QFile file(path);
     require(file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) && os::flushToDisk(file),
             "Dosya yazılamadı", file);
+}
+
+HeldScratch::HeldScratch(const QString& path)
+    : lock_(os::LockFile::tryAcquire(writerLockOf(path),
+                                     QString("PID=%1").arg(QCoreApplication::applicationPid()).toUtf8())),
+      scratch_(path) {
+    if (!lock_)
+        throw FileError(QString("Dosya yazılamadı: %1").arg(displayPath(writerLockOf(path))));
+}
+
+void removeAbandonedScratches(const QString& folder, const QString& pattern) {
+    QStringList scratches;
+    for (const QString& name : QDir(folder).entryList({pattern}, QDir::Files | QDir::Hidden))
+        scratches << scratchNamed(name);
+    scratches.removeDuplicates();
+    for (const QString& name : scratches) {
+        const QString path = folder + '/' + name;
+        // Whoever still writes it holds the lock; one that was killed holds it no longer.
+        const auto writer = os::LockFile::tryAcquire(writerLockOf(path), {});
+        if (!writer)
+            continue;
+        const Scratch abandoned(path);
+    }
 }
 
 Scratch::~Scratch() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "os/resources.h"
+
 #include <QStringList>
 
 /// Databases as plain files. Each change is on the disk when its function returns, and a refusal is a
@@ -49,5 +51,23 @@ private:
     QString path_;
     bool isKept_ = false;
 };
+
+/// A scratch file that other processes can see being written: a lock beside it lasts as long as this object
+/// or its process, so that `removeAbandonedScratches` leaves it alone until then.
+class HeldScratch {
+public:
+    /// Throws FileError when the lock cannot be made.
+    explicit HeldScratch(const QString& path);
+
+    const QString& path() const { return scratch_.path(); }
+
+private:
+    std::unique_ptr<os::LockFile> lock_;
+    Scratch scratch_;
+};
+
+/// Removes what a HeldScratch of a process that was killed, or of a machine that lost power, left behind in
+/// `folder` under a name that `pattern` (a wildcard) matches. A scratch that is still being written stays.
+void removeAbandonedScratches(const QString& folder, const QString& pattern);
 
 } // namespace merovia::database_files

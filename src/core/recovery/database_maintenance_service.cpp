@@ -65,9 +65,10 @@ void requireRoomForBackupOf(const QString& source) {
 }
 
 void writeVerifiedCopy(Database& database, const QString& target) {
-    const database_files::Scratch copy(QString("%1.tmp_%2_%3")
-                                           .arg(target, QString::number(QCoreApplication::applicationPid()),
-                                                QString::number(Clock::now().sinceEpoch().count())));
+    const database_files::HeldScratch copy(QString("%1.tmp_%2_%3")
+                                               .arg(target,
+                                                    QString::number(QCoreApplication::applicationPid()),
+                                                    QString::number(Clock::now().sinceEpoch().count())));
     database.execute("VACUUM INTO ?", {copy.path()});
     if (!database_files::hasContent(copy.path()))
         throw StateError("SQLite yedek dosyası oluşturulamadı.");
@@ -92,6 +93,7 @@ OptionalText createBackupFromOpenDatabase(Database& database, const BackupGroup&
     if (!QFile::exists(source))
         return std::nullopt;
 
+    DatabaseMaintenanceService::removeUnfinishedBackups();
     const QString stamp = Clock::now().format(occasion == Occasion::Daily ? "yyyyMMdd" : "yyyyMMdd_HHmmss");
     const QString target =
         DatabaseMaintenanceService::databaseBackupFolder() + '/' + group.prefix + stamp + ".db";
@@ -173,6 +175,10 @@ std::vector<DatabaseBackupInfo> DatabaseMaintenanceService::listBackups() {
                                Timestamp::fromDateTime(file.lastModified())});
     }
     return backups;
+}
+
+void DatabaseMaintenanceService::removeUnfinishedBackups() {
+    database_files::removeAbandonedScratches(databaseBackupFolder(), "*.db.tmp_*");
 }
 
 QString DatabaseMaintenanceService::databaseBackupFolder() {

@@ -55,6 +55,10 @@ public:
     /// Newest first.
     static std::vector<DatabaseBackupInfo> listBackups();
 
+    /// Removes the copies that a backup cut off by a crash or a lost power left in the backup folder. Every
+    /// backup does this first, and so does every start. A copy that another process is making stays.
+    static void removeUnfinishedBackups();
+
     static QString databaseBackupFolder();
 };
 

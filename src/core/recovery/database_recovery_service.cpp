@@ -108,8 +108,9 @@ void applyRestore(const PendingDatabaseRestore& restore, const RecoveryLock& loc
 PendingDatabaseRestore DatabaseRecoveryService::scheduleRestore(const DatabaseBackupInfo& backup) {
     checkChosenBackup(backup.path);
 
-    const database_files::Scratch copy(stagedPath() + ".tmp_" +
-                                       QString::number(Clock::now().sinceEpoch().count()));
+    removeUnfinishedStaging();
+    const database_files::HeldScratch copy(stagedPath() + ".tmp_" +
+                                           QString::number(Clock::now().sinceEpoch().count()));
     database_files::copy(backup.path, copy.path());
     if (!DatabaseMaintenanceService::inspectDatabaseFile(copy.path()).isRestorable())
         throw StateError("Yedek hazırlama doğrulaması başarısız oldu.");
@@ -136,6 +137,11 @@ std::optional<PendingDatabaseRestore> DatabaseRecoveryService::getPendingRestore
     }
 }
 
+void DatabaseRecoveryService::removeUnfinishedStaging() {
+    database_files::removeAbandonedScratches(ApplicationPaths::recoveryFolder(),
+                                             QString(stagedName) + ".tmp_*");
+}
+
 void DatabaseRecoveryService::cancelPendingRestore() {
     database_files::remove(descriptorPath());
     database_files::remove(stagedPath());
@@ -149,6 +155,10 @@ OptionalText DatabaseRecoveryService::applyPendingRestoreIfAny() {
     const PendingDatabaseRestore restore = readDescriptorOrArchiveIt();
     try {
         applyRestore(restore, lock);
+    } catch (const DatabaseInUseError&) {
+        // Nothing has been changed, and the request stays for the start at which the database is free.
+        throw StateError(
+            "Veritabanı başka bir Merovia penceresinde açık olduğu için bekleyen geri yükleme uygulanamadı. Diğer Merovia pencerelerini ve Şifre Terminalini kapatıp programı yeniden açın; geri yükleme o açılışta uygulanacak.");
     } catch (...) {
         const Failure failure = Failure::current();
         archiveFailedDescriptor(failure.message());

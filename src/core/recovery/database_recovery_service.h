@@ -17,6 +17,10 @@ public:
 
     static void cancelPendingRestore();
 
+    /// Removes a staged copy that scheduling left half made when it was cut off. Scheduling does this first,
+    /// and so does every start. A copy that another process is making stays.
+    static void removeUnfinishedStaging();
+
     /// For the start-up, before the database is opened. Answers the notice for the user. A request that fails
     /// is archived, so the start after it finds nothing scheduled.
     static OptionalText applyPendingRestoreIfAny();

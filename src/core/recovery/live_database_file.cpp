@@ -13,7 +13,7 @@
 namespace merovia {
 namespace {
 
-constexpr const char* closeOtherWindows =
+constexpr const char* noBackup =
     "Mevcut veritabanının geri dönüş yedeği alınamadı. Diğer Merovia pencerelerini ve Şifre Terminalini kapatın.";
 
 void requireRestorable(const QString& path, const QString& message) {
@@ -22,6 +22,11 @@ void requireRestorable(const QString& path, const QString& message) {
 }
 
 } // namespace
+
+DatabaseInUseError::DatabaseInUseError()
+    : StateError(
+          "Veritabanı başka bir Merovia penceresinde açık. Diğer Merovia pencerelerini ve Şifre Terminalini kapatıp programı yeniden açın.") {
+}
 
 LiveDatabaseFile::LiveDatabaseFile(const RecoveryLock&) : path_(ApplicationPaths::databaseFile()) {}
 
@@ -42,7 +47,7 @@ void LiveDatabaseFile::replaceWith(const QString& source) const {
     // The log cannot be replaced in the same step as the file, so a sound database must stand without it.
     requireUnused();
     if (isBackedUp && hasLog())
-        throw StateError(closeOtherWindows);
+        throw DatabaseInUseError();
 
     database_files::Scratch rollback(path_ + ".restore_rollback_" + stamp);
     copyRawTo(rollback.path());
@@ -78,7 +83,7 @@ void LiveDatabaseFile::requireUnused() const {
         database.executeScript("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; ROLLBACK");
     } catch (const DatabaseError& error) {
         if (error.isBusy())
-            throw StateError(closeOtherWindows);
+            throw DatabaseInUseError();
         // SQLite notices damage only after it has got the lock.
         if (!error.isDamage())
             throw;
@@ -106,7 +111,7 @@ bool LiveDatabaseFile::backUp() const {
             "Mevcut veritabanı sağlıksız olduğu için yalnız ham geri dönüş kopyası korunacak.");
     }
     if (isHealthy && !backup)
-        throw StateError(closeOtherWindows);
+        throw StateError(noBackup);
     return backup.has_value();
 }
 

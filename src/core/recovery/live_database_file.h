@@ -1,8 +1,15 @@
 #pragma once
 
+#include "base/errors.h"
 #include "core/recovery/recovery_lock.h"
 
 namespace merovia {
+
+/// Another process has the database open, so it cannot be replaced now; once that process is closed it can.
+class DatabaseInUseError : public StateError {
+public:
+    DatabaseInUseError();
+};
 
 /// The school's database file before this process has opened it, when it can be replaced as a whole.
 class LiveDatabaseFile {
@@ -10,8 +17,8 @@ public:
     /// The lock must be held for as long as this is used.
     explicit LiveDatabaseFile(const RecoveryLock&);
 
-    /// Throws StateError when another process has the database open. Otherwise its write-ahead log is moved
-    /// into it, as far as the file's health allows.
+    /// Throws DatabaseInUseError when another process has the database open. Otherwise its write-ahead log is
+    /// moved into it, as far as the file's health allows.
     void requireUnused() const;
 
     /// Whether it is a usable database with exactly that content.

@@ -1,3 +1,4 @@
+#include "core/recovery/database_files.h"
 #include "core/runtime/disk_space_service.h"
 #include "recovery_test.h"
 #include "support/small_disk.h"
@@ -7,6 +8,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::UnorderedElementsAre;
 
 class Backup : public RecoveryTest {
 protected:
@@ -56,6 +58,20 @@ TEST_F(Backup, PruningKeepsSevenAndFiveAndAlwaysTheNewOneEvenAfterTheClockWasSet
               "MEROVIA_8.DB MEROVIA_7.DB MEROVIA_6.DB MEROVIA_5.DB MEROVIA_4.DB MEROVIA_3.DB "
               "merovia_20260309_140500.db");
     EXPECT_TRUE(QFile::exists(inBackupFolder("notes.db")));
+}
+
+TEST_F(Backup, ACopyThatIsStillBeingMadeStaysAndOneThatWasAbandonedGoes) {
+    const database_files::HeldScratch beingMade(inBackupFolder("merovia_20260309.db.tmp_4242_1"));
+    writeFileAtomically(beingMade.path(), "yarim");
+    for (const char* abandoned :
+         {"merovia_20260308.db.tmp_77_5", "merovia_20260308.db.tmp_77_5-journal",
+          "merovia_20260308.db.tmp_77_5.lock", "pre_restore_20260308_120000.db.tmp_77_6"})
+        writeFileAtomically(inBackupFolder(abandoned), "yarim");
+
+    backUp();
+    EXPECT_THAT(filesIn(Maintenance::databaseBackupFolder()),
+                UnorderedElementsAre("merovia_20260309_140500.db", "merovia_20260309.db.tmp_4242_1",
+                                     "merovia_20260309.db.tmp_4242_1.lock"));
 }
 
 TEST_F(Backup, NeedsHalfAGigabyteOfFreeDisk) {

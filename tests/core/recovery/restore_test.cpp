@@ -12,9 +12,6 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-const QString closeOtherWindows =
-    "Mevcut veritabanının geri dönüş yedeği alınamadı. Diğer Merovia pencerelerini ve Şifre Terminalini kapatın.";
-
 /// The backup holds one pupil and the live database two, the second only in its write-ahead log.
 class Restore : public RecoveryTest {
 protected:
@@ -158,20 +155,29 @@ TEST_F(Restore, NeedsNoBackupWithoutALiveFileOrWhenItWasAlreadyApplied) {
     EXPECT_EQ(count("students"), 1);
 }
 
-TEST_F(Restore, NeitherItNorAResetTouchesADatabaseThatAnotherProcessHasOpen) {
+TEST_F(Restore, NeitherItNorAResetTouchesADatabaseThatAnotherProcessHasOpenButBothWaitForItsEnd) {
     Child otherProcess({"sqlite3", live});
     otherProcess.write("SELECT COUNT(*) FROM students;\n");
     ASSERT_TRUE(otherProcess.waitForReadyRead());
 
     schedule(backup);
-    EXPECT_EQ(messageOf(Recovery::applyPendingRestoreIfAny), closeOtherWindows);
+    EXPECT_EQ(
+        messageOf(Recovery::applyPendingRestoreIfAny),
+        "Veritabanı başka bir Merovia penceresinde açık olduğu için bekleyen geri yükleme uygulanamadı. Diğer Merovia pencerelerini ve Şifre Terminalini kapatıp programı yeniden açın; geri yükleme o açılışta uygulanacak.");
+    EXPECT_NE(Recovery::getPendingRestore(), std::nullopt);
     TestStageResetService::scheduleReset();
-    EXPECT_EQ(messageOf(TestStageResetService::applyPendingResetIfAny), closeOtherWindows);
+    EXPECT_EQ(
+        messageOf(TestStageResetService::applyPendingResetIfAny),
+        "Veritabanı başka bir Merovia penceresinde açık. Diğer Merovia pencerelerini ve Şifre Terminalini kapatıp programı yeniden açın.");
 
     otherProcess.write("UPDATE students SET first_name = 'Deniz';\n.quit\n");
     EXPECT_EQ(otherProcess.waitForExit(), 0);
     EXPECT_EQ(count("students WHERE first_name = 'Deniz'"), 2);
-    EXPECT_TRUE(QFile::exists(backup));
+    closeDatabase();
+    EXPECT_EQ(Recovery::applyPendingRestoreIfAny(),
+              "Veritabanı merovia_20260309_140500.db yedeğinden geri yüklendi.");
+    EXPECT_EQ(count("students"), 1);
+    EXPECT_THAT(filesIn(ApplicationPaths::recoveryFolder()), ElementsAre("test_stage_reset.json"));
     closeDatabase();
     EXPECT_NE(TestStageResetService::applyPendingResetIfAny(), std::nullopt);
 }

@@ -16,6 +16,7 @@ namespace {
 using testing::AnyOf;
 using testing::Contains;
 using testing::Each;
+using testing::IsEmpty;
 
 using Maintenance = DatabaseMaintenanceService;
 
@@ -85,6 +86,10 @@ protected:
 TEST_P(RecoveryFaults, ABackupIsWholeOrAbsent) {
     atEveryOperation([] { Maintenance::createVerifiedBackup(Maintenance::Occasion::Manual); },
                      [] {
+                         Maintenance::removeUnfinishedBackups();
+                         EXPECT_THAT(
+                             QDir(Maintenance::databaseBackupFolder()).entryList({"*.tmp_*"}, QDir::Files),
+                             IsEmpty());
                          EXPECT_EQ(pupilsAtNextStart(), current);
                          EXPECT_THAT(pupilsInBackups(), Each(AnyOf(inBackup, current)));
                          EXPECT_THAT(pupilsInBackups(), Contains(inBackup));

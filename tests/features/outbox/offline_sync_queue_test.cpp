@@ -1,6 +1,9 @@
 #include "core/security/secret_store.h"
+#include "features/finance/data/finance_repository.h"
 #include "features/outbox/data/offline_sync_queue_service.h"
+#include "features/students/data/student_repository.h"
 #include "os/system.h"
+#include "support/school_data.h"
 #include "support/test.h"
 
 namespace merovia::test {
@@ -25,6 +28,23 @@ TEST_F(OutboxTest, OnlyAnOfflinePcQueuesAndOnlyForAPupilWithASchoolNumber) {
         Outbox::enqueueStudent({.schoolNo = "42"});
     }
     EXPECT_EQ(count("offline_sync_outbox"), 0);
+}
+
+TEST_F(OutboxTest, ChangesThatNoEventCarriesAreRefusedBeforeAnythingIsChanged) {
+    signIn();
+    const Id elif = addStudent({.firstName = "Elif", .schoolNo = "101"}).id;
+    const Id payment = FinanceRepository().addPayment({elif, "2025-2026", 50'000, "NAKIT"}).id;
+    const QStringList trail = auditTrail();
+
+    EXPECT_EQ(
+        messageOf([&] { StudentRepository().setActive(elif, false); }),
+        "Çevrimdışı yönetim bilgisayarında öğrenci aktif veya pasif yapılamaz, çünkü bu değişiklik çağrı bilgisayarına aktarılamaz. İşlemi çağrı bilgisayarında yapın.");
+    EXPECT_EQ(
+        messageOf([&] { FinanceRepository().cancelPayment(payment); }),
+        "Çevrimdışı yönetim bilgisayarında tahsilat iptal edilemez, çünkü iptal çağrı bilgisayarına aktarılamaz. Tahsilatı çağrı bilgisayarında iptal edin.");
+    EXPECT_EQ(count("students WHERE is_active = 1"), 1);
+    EXPECT_EQ(count("finance_payments WHERE is_cancelled = 0"), 1);
+    EXPECT_EQ(auditTrail(), trail);
 }
 
 TEST_F(OutboxTest, EventsKeepTheirFormAndTheOrderOfTheirSavesWhenTheClockGoesBack) {

@@ -111,6 +111,18 @@ TEST_F(StudentScreens, TheListDescribesAndFindsPupils) {
     EXPECT_THAT(shownText(), Holds("Kayıtlı öğrenci bulunamadı."));
 }
 
+TEST_F(StudentScreens, AnOfflinePcRefusesToDeactivateAndSaysWhy) {
+    qputenv("MEROVIA_ROLE", "yonetim");
+    addStudent({.firstName = "Elif"});
+    show<StudentListScreen>();
+    clickRow("Elif", "Pasife al");
+    EXPECT_THAT(
+        notice(),
+        Holds("Durum değiştirilemedi: Çevrimdışı yönetim bilgisayarında öğrenci aktif veya pasif yapılamaz"));
+    screenshot("students-offline-refusal");
+    EXPECT_THAT(rows(), ElementsAre(Not(Holds("Pasif"))));
+}
+
 TEST_F(StudentScreens, DeletingAsksFirstAndReportsARefusal) {
     addCall(addStudent().id);
     addStudent({.firstName = "Can"});

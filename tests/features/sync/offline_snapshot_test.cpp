@@ -78,12 +78,34 @@ TEST_F(Snapshot, PaymentsNeitherMergeNorMultiplyAndACancelledOneStaysCancelled) 
               ":100:0 :100:1 M-1:100:0 M-1:250:1");
 }
 
+TEST_F(Snapshot, APupilWhoseTimesCannotBeReadIsLeftOutAndTheRestIsApplied) {
+    addStudent({.firstName = "Yerel", .schoolNo = "42"});
+    const Entries pupils = {pupil({{"updated_at", "dün"}}), pupil({{"school_no", "43"}}),
+                            pupil({{"school_no", "44"}, {"created_at", "yarın"}}),
+                            pupil({{"school_no", "45"}, {"updated_at", Json::object()}})};
+    const int skipped =
+        OfflineSnapshotService::apply({{"students", pupils}, {"finance_accounts", {account()}}});
+
+    EXPECT_EQ(skipped, 3);
+    EXPECT_EQ(OfflineSnapshotService::skippedAtLastApply(), 3);
+    EXPECT_EQ(listed("school_no || ':' || first_name", "students"), "42:Yerel 43:Ece");
+    EXPECT_EQ(listed("student_id || ':' || annual_fee_cents", "finance_accounts"), "1:900");
+    const QString log = errorLog();
+    EXPECT_THAT(log, Holds("Kategori : CEVRIMDISI_ANLIK_GORUNTU"));
+    for (const char* details :
+         {"Sira=1; Alan=updated_at", "Sira=3; Alan=created_at", "Sira=4; Alan=updated_at"})
+        EXPECT_THAT(log, Holds(QString("Ayrinti  : ") + details));
+    EXPECT_THAT(log, testing::Not(Holds("Aksoy")));
+
+    applySnapshot({pupil()});
+    EXPECT_EQ(OfflineSnapshotService::skippedAtLastApply(), 0);
+}
+
 TEST_F(Snapshot, AMalformedOneChangesNothing) {
     addStudent({.schoolNo = "42"});
     const Json sound = pupil({{"class_name", "4"}, {"branch_name", "C"}});
     EXPECT_THROW(applySnapshot({sound, pupil({{"first_name", nullptr}})}), FormatError);
     EXPECT_THROW(applySnapshot({sound, pupil({{"last_name", Json::object()}})}), FormatError);
-    EXPECT_THROW(applySnapshot({sound, pupil({{"updated_at", "dün"}})}), FormatError);
     EXPECT_THROW(applySnapshot({sound}, {account({{"discount_cents", "çok"}})}), FormatError);
     for (const Json& amount : Entries{nullptr, 1.5, std::numeric_limits<qint64>::max()})
         EXPECT_THROW(applySnapshot({sound}, {account()}, {payment({{"amount_cents", amount}})}), Error);

@@ -122,6 +122,9 @@ TEST_F(OfflineSync, TheBackgroundRunWaitsForEventsAndGivesUpARefusedPassword) {
 }
 
 TEST_F(OfflineSync, TheScreenCountsSendsAndTellsWhatWentWrong) {
+    snapshot =
+        R"({"students": [{"school_no": "9", "first_name": "Ece", "last_name": "Aksoy", "updated_at": "dün"},
+                                {"school_no": "8", "first_name": "Can", "last_name": "Er", "updated_at": "2026-03-01T09:00:00Z"}]})";
     queue({"1", "eski"});
     show<OfflineSyncScreen>();
     click("Şimdi Eşleştir");
@@ -136,6 +139,10 @@ TEST_F(OfflineSync, TheScreenCountsSendsAndTellsWhatWentWrong) {
     EXPECT_THAT(shownText(), Holds("Tüm çevrimdışı işlemler eşleşti\n"
                                    "Sunucu 192.168.77.10:8787 • 1 kayıt eşleşti • 1 çakışma • 0 hata"));
     EXPECT_THAT(shownText(), Holds("Kontrol gerekli: 1 çakışma, 0 aktarım hatası."));
+    const char* skipped =
+        "Çağrı bilgisayarından gelen 1 öğrenci kaydı, zamanı okunamadığı için son eşleştirmede atlandı; diğer veriler alındı.";
+    EXPECT_THAT(shownText(), Holds(skipped));
+    EXPECT_EQ(count("students WHERE school_no = '8'"), 1);
     EXPECT_EQ(field("Çağrı bilgisayarı yönetici şifresi")->value(), "");
     EXPECT_FALSE(button("Şimdi Eşleştir")->isEnabled());
     screenshot("sync-done");
@@ -146,6 +153,7 @@ TEST_F(OfflineSync, TheScreenCountsSendsAndTellsWhatWentWrong) {
     show<OfflineSyncScreen>();
     type("Çağrı bilgisayarı yönetici şifresi", "doğru \n");
     EXPECT_THAT(shownText(), Holds("1 işlem eşleşme bekliyor\nÇağrı bilgisayarı okul ağında bulunamadı."));
+    EXPECT_THAT(shownText(), Holds(skipped));
     screenshot("sync-waiting");
 }
 

@@ -3,6 +3,7 @@
 #include "base/clock.h"
 #include "features/finance/data/fee_store.h"
 #include "features/finance/data/finance_repository.h"
+#include "features/outbox/data/offline_sync_queue_service.h"
 
 namespace merovia {
 
@@ -113,6 +114,8 @@ AddedPayment FinanceRepository::addPayment(const NewPayment& payment) const {
 }
 
 void FinanceRepository::cancelPayment(Id paymentId) const {
+    OfflineSyncQueueService::refuseOnOfflineDevice(
+        "Çevrimdışı yönetim bilgisayarında tahsilat iptal edilemez, çünkü iptal çağrı bilgisayarına aktarılamaz. Tahsilatı çağrı bilgisayarında iptal edin.");
     const AppUser user = requireFinance();
     database().transaction([&] {
         if (database().update("finance_payments", {{"is_cancelled", true}}, "id = ? AND is_cancelled = 0",

@@ -86,6 +86,11 @@ bool OfflineSyncQueueService::isOfflineManagementDevice() {
     return qgetenv("MEROVIA_ROLE") == "yonetim";
 }
 
+void OfflineSyncQueueService::refuseOnOfflineDevice(const QString& refusal) {
+    if (isOfflineManagementDevice())
+        throw StateError(refusal);
+}
+
 void OfflineSyncQueueService::enqueueStudent(const StudentSyncEvent& student) {
     const Json fields = {
         {"first_name", student.firstName.trimmed()},

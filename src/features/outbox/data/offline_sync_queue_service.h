@@ -13,6 +13,10 @@ class OfflineSyncQueueService {
 public:
     static bool isOfflineManagementDevice();
 
+    /// For a change that no event carries to the call computer, whose next snapshot would undo it here: on
+    /// an offline management PC it throws StateError with `refusal`; on any other PC it does nothing.
+    static void refuseOnOfflineDevice(const QString& refusal);
+
     // An event without a school number is not queued. Each is called once the save it tells of is stored;
     // the change stands even when its event fails, and the caller says so.
     static void enqueueStudent(const StudentSyncEvent& student);

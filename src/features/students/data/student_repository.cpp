@@ -3,6 +3,7 @@
 #include "base/clock.h"
 #include "core/photos/photo_cleanup_service.h"
 #include "core/photos/photo_storage_settings.h"
+#include "features/outbox/data/offline_sync_queue_service.h"
 #include "features/students/data/student_pin_repository.h"
 #include "features/students/data/student_queries.h"
 #include "features/students/data/student_registry.h"
@@ -77,6 +78,8 @@ void StudentRepository::updateWithOptionalPin(const Student& student,
 }
 
 void StudentRepository::setActive(Id studentId, bool isActive) const {
+    OfflineSyncQueueService::refuseOnOfflineDevice(
+        "Çevrimdışı yönetim bilgisayarında öğrenci aktif veya pasif yapılamaz, çünkü bu değişiklik çağrı bilgisayarına aktarılamaz. İşlemi çağrı bilgisayarında yapın.");
     const AppUser actor = guard().requireManageSchool();
     const Timestamp now = Clock::now();
     database().transaction([&] {

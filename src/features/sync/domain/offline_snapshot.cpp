@@ -22,6 +22,13 @@ public:
 
     Timestamp time(const char* key) const { return required(Timestamp::tryParse(text(key)), key); }
 
+    bool hasReadableTime(const char* key) const {
+        const Json& value = member(json_, key);
+        return value.is_string() && Timestamp::tryParse(value.get<QString>()).has_value();
+    }
+
+    bool has(const char* key) const { return !member(json_, key).is_null(); }
+
     qint64 number(const char* key, std::optional<qint64> whenMissing = std::nullopt) const {
         const Json& value = member(json_, key);
         return required(value.is_null() ? whenMissing : wholeNumberOf(value), key);
@@ -47,16 +54,29 @@ private:
     const Json& json_;
 };
 
-std::vector<Entry> entriesOf(const Json& snapshot, const char* key) {
-    std::vector<Entry> entries;
+/// The entries of one list that name a pupil, each with its position in the whole list.
+std::vector<std::pair<int, Entry>> entriesOf(const Json& snapshot, const char* key) {
+    std::vector<std::pair<int, Entry>> entries;
     const Json& list = member(snapshot, key);
     if (!list.is_array())
         return entries;
+    int position = 0;
     for (const Json& json : list) {
+        ++position;
         if (const Entry entry(json); !entry.schoolNo().isEmpty())
-            entries.push_back(entry);
+            entries.emplace_back(position, entry);
     }
     return entries;
+}
+
+/// The field of a pupil entry whose time cannot be read, if any. A pupil's times decide which side's record
+/// is the newer, so no guess may take their place.
+OptionalText unreadableTimeOf(const Entry& entry) {
+    if (!entry.hasReadableTime("updated_at"))
+        return "updated_at";
+    if (entry.has("created_at") && !entry.hasReadableTime("created_at"))
+        return "created_at";
+    return std::nullopt;
 }
 
 Student studentOf(const Entry& entry) {
@@ -107,11 +127,15 @@ FinancePayment paymentOf(const Entry& entry) {
 
 OfflineSnapshot OfflineSnapshot::fromJson(const Json& json) {
     OfflineSnapshot snapshot;
-    for (const Entry& entry : entriesOf(json, "students"))
-        snapshot.students.push_back(studentOf(entry));
-    for (const Entry& entry : entriesOf(json, "finance_accounts"))
+    for (const auto& [position, entry] : entriesOf(json, "students")) {
+        if (const OptionalText field = unreadableTimeOf(entry))
+            snapshot.skippedPupils.push_back({position, entry.schoolNo(), *field});
+        else
+            snapshot.students.push_back(studentOf(entry));
+    }
+    for (const auto& [position, entry] : entriesOf(json, "finance_accounts"))
         snapshot.accounts.push_back({entry.schoolNo(), accountOf(entry)});
-    for (const Entry& entry : entriesOf(json, "finance_payments"))
+    for (const auto& [position, entry] : entriesOf(json, "finance_payments"))
         snapshot.payments.push_back({entry.schoolNo(), paymentOf(entry)});
     return snapshot;
 }

@@ -14,12 +14,20 @@ struct OfflineSnapshot {
         Record record;
     };
 
+    /// A pupil entry whose times cannot be read. Its school number is the key for the pupil's fee data.
+    struct SkippedPupil {
+        int position = 0; ///< in the call computer's list, from 1
+        QString schoolNo;
+        QString field;
+    };
+
     std::vector<Student> students;
+    std::vector<SkippedPupil> skippedPupils;
     std::vector<OfPupil<FinanceAccount>> accounts;
     std::vector<OfPupil<FinancePayment>> payments;
 
-    /// Leaves out what has no school number. Throws FormatError when any other entry lacks a value or holds
-    /// one of the wrong kind.
+    /// Leaves out what has no school number, and puts a pupil whose times cannot be read aside. Throws
+    /// FormatError when any other entry lacks a value or holds one of the wrong kind.
     static OfflineSnapshot fromJson(const Json& json);
 };
 

@@ -1,6 +1,7 @@
 #include "features/sync/presentation/offline_sync_screen.h"
 
 #include "features/outbox/data/offline_sync_queue_service.h"
+#include "features/sync/services/offline_snapshot_service.h"
 #include "features/sync/services/offline_sync_service.h"
 #include "ui/kit.h"
 
@@ -12,6 +13,7 @@ struct OfflineSyncScreen::Standing {
     qint64 pending = 0;
     qint64 conflicts = 0;
     qint64 errors = 0;
+    int skippedPupils = 0;
     QString username;
 };
 
@@ -20,7 +22,8 @@ OfflineSyncScreen::OfflineSyncScreen()
       cloud_(iconBadge("cloud_queue", theme::muted, 56)),
       headline_(text({}, TextStyle::Heading)),
       status_(text("Çağrı bilgisayarı kapalıyken kayıt yapabilirsiniz.", TextStyle::Muted)),
-      warning_(new Banner) {
+      warning_(new Banner),
+      skipped_(new Banner) {
     const auto submit = [this] { syncButton_->click(); };
     username_ = new TextField(
         {.label = "Çağrı bilgisayarı yönetici kullanıcı adı", .icon = "person", .onSubmit = submit});
@@ -34,6 +37,7 @@ OfflineSyncScreen::OfflineSyncScreen()
     setScrollingBody({
         card({row({cloud_, grow(column({headline_, status_}, 2))}, theme::cardPadding)}),
         warning_,
+        skipped_,
         card({evenRow({username_, password_}), aligned(syncButton_, Qt::AlignRight)}),
         new Banner(
             "Şifre Windows güvenli deposunda saklanır. Canlı çağrı ve öğretmen bildirimleri yalnız çağrı bilgisayarı çevrimiçiyken kullanılabilir."),
@@ -47,6 +51,7 @@ void OfflineSyncScreen::load() {
             .pending = OfflineSyncQueueService::pendingCount(),
             .conflicts = OfflineSyncQueueService::conflictCount(),
             .errors = OfflineSyncQueueService::errorCount(),
+            .skippedPupils = OfflineSnapshotService::skippedAtLastApply(),
             .username = OfflineSyncService::savedUsername(),
         };
     };
@@ -66,6 +71,14 @@ void OfflineSyncScreen::showStanding(const Standing& standing) {
                 .arg(standing.conflicts)
                 .arg(standing.errors),
             Banner::Tone::Danger);
+    }
+    skipped_->clear();
+    if (standing.skippedPupils > 0) {
+        skipped_->setMessage(
+            QString(
+                "Çağrı bilgisayarından gelen %1 öğrenci kaydı, zamanı okunamadığı için son eşleştirmede atlandı; diğer veriler alındı.")
+                .arg(standing.skippedPupils),
+            Banner::Tone::Warning);
     }
     username_->setValue(standing.username);
     syncButton_->setEnabled(isWaiting);

@@ -22,6 +22,7 @@ private:
     ui::Label* headline_;
     ui::Label* status_;
     ui::Banner* warning_;
+    ui::Banner* skipped_; ///< pupils of the last snapshot that could not be read
     ui::TextField* username_;
     ui::TextField* password_;
     ui::Button* syncButton_;

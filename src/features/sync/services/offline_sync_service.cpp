@@ -86,7 +86,7 @@ OfflineSyncResult OfflineSyncService::syncNow(const QString& username, const QSt
     OfflineSyncResult result = {.server = *server};
     for (const Json& event : OfflineSyncQueueService::pendingPayloads())
         sendEvent(link, event, result);
-    OfflineSnapshotService::apply(fetchSnapshot(link));
+    result.skippedPupils = OfflineSnapshotService::apply(fetchSnapshot(link));
     return result;
 }
 

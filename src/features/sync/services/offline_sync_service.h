@@ -11,6 +11,7 @@ struct OfflineSyncResult {
     int conflicts = 0;
     int failed = 0;
     QString server;
+    int skippedPupils = 0; ///< pupil entries of the snapshot that could not be read
 };
 
 /// One run of an offline management PC against the call computer: it sends the waiting events, oldest first,
