@@ -48,7 +48,7 @@ ServerResponse attendanceRows(const ApiRequest& request) {
 
 ServerResponse saveAttendance(const ApiRequest& request) {
     const Json body = request.jsonObject();
-    const QString date = trimmedText(body, "date").value_or("");
+    const QString date = textOf(member(body, "date")).trimmed();
     const Json& records = member(body, "records");
     if (!hasDayForm(date) || !records.is_array())
         return ServerResponse::error(400, "Yoklama kayıtları geçersiz.");
