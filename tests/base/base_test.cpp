@@ -25,6 +25,14 @@ TEST(Timestamps, GiveBackTheStoredTextAndRefuseWhatIsNoTime) {
         EXPECT_FALSE(Timestamp::tryParse(text)) << text;
 }
 
+TEST(Timestamps, TakeOnlyDaysThatAreOnTheCalendar) {
+    for (const char* text : {"2026-02-28", "2028-02-29", "2026-12-31"})
+        EXPECT_EQ(isoDate(calendarDayOf(text).value()), text);
+    for (const char* text :
+         {"2026-02-29", "2026-02-30", "2026-04-31", "9999-99-99", "2026-3-9", "2026-03-09 "})
+        EXPECT_FALSE(calendarDayOf(text)) << text;
+}
+
 TEST(Timestamps, CompareAcrossLocalTimeAndUtc) {
     const Timestamp local = Timestamp::parse("2026-03-09T14:05:00");
     const Timestamp utc = Timestamp::parse("2026-03-09T11:05:00Z");

@@ -218,5 +218,23 @@ TEST_F(FeeRoutes, AttendanceIsStoredWholeAndKeepsANoteThatWasNotSent) {
               "400 Yoklama kayıtları geçersiz.");
 }
 
+TEST_F(FeeRoutes, AttendanceTakesOnlyDaysThatAreOnTheCalendar) {
+    const Json records = Json::array({{{"student_id", elif}, {"status", "GELDI"}}});
+    const QStringList auditBefore = auditTrail();
+    for (const char* day : {"2026-02-29", "2026-02-30", "2026-02-31", "2026-04-31", "9999-99-99"}) {
+        EXPECT_EQ(director.post("/api/attendance", {{"date", day}, {"records", records}}).outcome(),
+                  "400 Yoklama kayıtları geçersiz.")
+            << day;
+        EXPECT_EQ(director.get(QString("/api/attendance?date=") + day).outcome(),
+                  "400 Yoklama tarihi geçersiz.")
+            << day;
+    }
+    EXPECT_EQ(count("student_attendance"), 0);
+    EXPECT_EQ(auditTrail(), auditBefore);
+
+    EXPECT_EQ(director.post("/api/attendance", {{"date", "2028-02-29"}, {"records", records}}).status, 200);
+    EXPECT_EQ(director.get("/api/attendance?date=2028-02-29").json()["students"][0]["status"], "GELDI");
+}
+
 } // namespace
 } // namespace merovia::test
