@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace merovia {
 namespace {
@@ -32,6 +33,46 @@ bool isTooComplex(const QByteArray& bytes) {
     return std::ssize(memberCounts) > maximumDepth;
 }
 
+/// Reads the text without building it, and stops at the first key that its object already holds.
+class RepeatedKeyFinder : public nlohmann::json_sax<Json> {
+public:
+    OptionalText repeated;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
+    bool start_object(std::size_t) override {
+        keysOfOpenObjects_.emplace_back();
+        return true;
+    }
+
+    bool end_object() override {
+        keysOfOpenObjects_.pop_back();
+        return true;
+    }
+
+    bool key(string_t& key) override {
+        if (!keysOfOpenObjects_.back().insert(key).second) {
+            repeated = QString::fromStdString(key);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    std::vector<std::set<std::string>> keysOfOpenObjects_;
+};
+
 } // namespace
 
 QByteArray toJsonBytes(const Json& value, int indent) {
@@ -49,6 +90,15 @@ std::optional<Json> tryParseJson(const QByteArray& bytes) {
     if (value.is_discarded())
         return std::nullopt;
     return std::optional<Json>(std::in_place, std::move(value));
+}
+
+OptionalText repeatedKeyOf(const QByteArray& bytes) {
+    if (isTooComplex(bytes))
+        return std::nullopt;
+    RepeatedKeyFinder finder;
+    Json::sax_parse(bytes.constData(), bytes.constData() + bytes.size(), &finder,
+                    nlohmann::detail::input_format_t::json, false);
+    return finder.repeated;
 }
 
 const Json& member(const Json& object, const char* key) {

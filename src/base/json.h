@@ -19,6 +19,10 @@ QString toJsonText(const Json& value);
 /// None for invalid JSON, invalid UTF-8, and a shape that would endanger the stack or take minutes to read.
 std::optional<Json> tryParseJson(const QByteArray& bytes);
 
+/// The first key that one object of the text holds twice, to which JSON gives no meaning; none when there is
+/// none, also when the text is no JSON.
+OptionalText repeatedKeyOf(const QByteArray& bytes);
+
 /// The member of an object; null when it is missing or the value is no object.
 const Json& member(const Json& object, const char* key);
 

@@ -12,6 +12,20 @@ bool isAsciiDigit(QChar character) {
     return character >= u'0' && character <= u'9';
 }
 
+bool isLineBreakOrTab(char16_t character) {
+    return character == u'\n' || character == u'\r' || character == u'\t';
+}
+
+/// Controls, line and paragraph separators, and the embeddings, overrides and isolates of bidirectional
+/// text, which can make "Ali" read as another name.
+bool isHidden(char16_t character) {
+    const bool isControl = character < 0x20 || (character >= 0x7f && character < 0xa0);
+    const bool isSeparator = character == 0x2028 || character == 0x2029;
+    const bool reorders =
+        (character >= 0x202a && character <= 0x202e) || (character >= 0x2066 && character <= 0x2069);
+    return isControl || isSeparator || reorders;
+}
+
 } // namespace
 
 bool isBlank(const OptionalText& text) {
@@ -58,6 +72,19 @@ QString foldForSearch(const QString& text) {
 
 QString turkishUpper(const QString& text) {
     return QString(text).replace(u'i', u'İ').toUpper();
+}
+
+TextFault textFault(const QString& text, TextRule rule) {
+    if (text.size() > rule.maximumLength)
+        return TextFault::TooLong;
+    const auto isRefused = [&rule](QChar character) {
+        return isHidden(character.unicode()) && !(rule.isMultiline && isLineBreakOrTab(character.unicode()));
+    };
+    return std::ranges::any_of(text, isRefused) ? TextFault::HiddenCharacter : TextFault::None;
+}
+
+QString composed(const QString& text) {
+    return text.normalized(QString::NormalizationForm_C);
 }
 
 } // namespace merovia

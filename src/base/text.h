@@ -37,4 +37,24 @@ QString foldForSearch(const QString& text);
 /// Upper-cases as Turkish does: i becomes İ.
 QString turkishUpper(const QString& text);
 
+/// What a field takes: how long its text may grow, and whether it may break into lines.
+struct TextRule {
+    qsizetype maximumLength = 0;
+    bool isMultiline = false;
+};
+
+/// Why a text does not fit its field.
+enum class TextFault {
+    None,
+    TooLong,
+    HiddenCharacter, ///< a control character, or a mark that reorders the text on screen
+};
+
+/// Tabs and line breaks pass only where the field may break into lines. The length is counted as a text
+/// field counts it, in UTF-16 units.
+TextFault textFault(const QString& text, TextRule rule);
+
+/// The composed form (NFC), in which keyboards type: "ş" as one character, not "s" and a cedilla.
+QString composed(const QString& text);
+
 } // namespace merovia

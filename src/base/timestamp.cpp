@@ -1,6 +1,7 @@
 #include "base/timestamp.h"
 
 #include "base/errors.h"
+#include "base/text.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -104,6 +105,13 @@ QString displayDate(QDate date) {
 
 QString isoDate(QDate date) {
     return date.toString(Qt::ISODate);
+}
+
+std::optional<QDate> calendarDayOf(const QString& text) {
+    if (!matchesWhole(text, R"(\d{4}-\d\d-\d\d)"))
+        return std::nullopt;
+    const QDate day = QDate::fromString(text, Qt::ISODate);
+    return day.isValid() ? std::optional(day) : std::nullopt;
 }
 
 QString schoolYearOf(QDate date) {

@@ -69,6 +69,10 @@ QString displayDate(QDate date);
 /// "2026-03-09"
 QString isoDate(QDate date);
 
+/// The day of a text such as "2026-03-09"; none unless it has that form and the day is on the calendar, so
+/// none for "2026-02-30".
+std::optional<QDate> calendarDayOf(const QString& text);
+
 /// The school year that a day belongs to, such as "2025-2026". A new one begins in July.
 QString schoolYearOf(QDate date);
 

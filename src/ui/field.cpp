@@ -12,6 +12,20 @@ Check required(const QString& message) {
     return [message](const QString& value) { return isBlank(value) ? OptionalText(message) : std::nullopt; };
 }
 
+Check fitting(TextRule rule, Check next) {
+    return [rule, next = std::move(next)](const QString& value) -> OptionalText {
+        switch (textFault(value.trimmed(), rule)) {
+        case TextFault::TooLong:
+            return QString("En fazla %1 karakter olabilir.").arg(rule.maximumLength);
+        case TextFault::HiddenCharacter:
+            return "Kontrol karakteri veya yön işareti içeremez.";
+        case TextFault::None:
+            break;
+        }
+        return next ? next(value) : std::nullopt;
+    };
+}
+
 Field::Field(QWidget* editor, const QString& label, const QString& help, Check check)
     : editor_(editor),
       label_(new Label({}, TextStyle::Label)),

@@ -14,6 +14,10 @@ using Check = std::function<OptionalText(const QString& value)>;
 /// Refuses a blank value with that message.
 Check required(const QString& message);
 
+/// Refuses a value that breaks the rule, as the server refuses it from other PCs, then asks `next`. A pasted
+/// text is where a control character or a reordering mark comes from.
+Check fitting(TextRule rule, Check next = {});
+
 /// An editor with its label above it, and its help or what is wrong with it below.
 class Field : public QWidget {
 public:

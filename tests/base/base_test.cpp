@@ -25,6 +25,14 @@ TEST(Timestamps, GiveBackTheStoredTextAndRefuseWhatIsNoTime) {
         EXPECT_FALSE(Timestamp::tryParse(text)) << text;
 }
 
+TEST(Timestamps, TakeOnlyDaysThatAreOnTheCalendar) {
+    for (const char* text : {"2026-02-28", "2028-02-29", "2026-12-31"})
+        EXPECT_EQ(isoDate(calendarDayOf(text).value()), text);
+    for (const char* text :
+         {"2026-02-29", "2026-02-30", "2026-04-31", "9999-99-99", "2026-3-9", "2026-03-09 "})
+        EXPECT_FALSE(calendarDayOf(text)) << text;
+}
+
 TEST(Timestamps, CompareAcrossLocalTimeAndUtc) {
     const Timestamp local = Timestamp::parse("2026-03-09T14:05:00");
     const Timestamp utc = Timestamp::parse("2026-03-09T11:05:00Z");
@@ -92,6 +100,36 @@ TEST(JsonValues, SurviveHostileInput) {
     EXPECT_EQ(integerOf(Json(-7.9)), -7);
     for (const char* text : {"1e300", "18446744073709551615", "\"x\"", "[]", "null"})
         EXPECT_EQ(integerOf(*tryParseJson(text)), std::nullopt) << text;
+}
+
+TEST(JsonValues, TellAKeyGivenTwiceInTheSameObjectOnly) {
+    EXPECT_EQ(repeatedKeyOf(R"({"a":1,"b":{"a":2},"c":[{"a":3},{"a":4}]})"), std::nullopt);
+    EXPECT_EQ(repeatedKeyOf(R"({"a":1,"b":2,"a":3})"), "a");
+    EXPECT_EQ(repeatedKeyOf(R"({"r":[{"s":1,"t":{},"s":2}]})"), "s");
+    EXPECT_EQ(repeatedKeyOf(R"({"a":1,"a")"), "a");
+    EXPECT_EQ(repeatedKeyOf("[1,"), std::nullopt);
+}
+
+TEST(Texts, KeepHiddenCharactersAndOverlongTextOutOfAField) {
+    const TextRule line = {5};
+    const TextRule lines = {10, true};
+    const std::tuple<QString, TextRule, TextFault> cases[] = {
+        {"Ayşe", line, TextFault::None},
+        {"Ayşe12", line, TextFault::TooLong},
+        {"Ali" + QString(QChar(0)), line, TextFault::HiddenCharacter},
+        {"A\u0007", line, TextFault::HiddenCharacter},
+        {"A\u001b[", line, TextFault::HiddenCharacter},
+        {"A\u0085", line, TextFault::HiddenCharacter},
+        {"\u202eAli", line, TextFault::HiddenCharacter},
+        {"\u2067Ali", line, TextFault::HiddenCharacter},
+        {"A\r\nB", line, TextFault::HiddenCharacter},
+        {"A\r\nB\tC", lines, TextFault::None},
+        {"A\u2028B", lines, TextFault::HiddenCharacter},
+        {"A" + QString(QChar(0)) + "B", lines, TextFault::HiddenCharacter},
+    };
+    for (const auto& [text, rule, fault] : cases)
+        EXPECT_EQ(textFault(text, rule), fault) << text;
+    EXPECT_EQ(composed("Ays\u0327e"), "Ayşe");
 }
 
 TEST(TimeLimit, EndsTheWaitButNotTheWork) {

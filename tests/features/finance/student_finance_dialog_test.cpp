@@ -46,6 +46,23 @@ TEST_F(StudentFees, AnUnreadableAmountIsRefusedAndAnEmptyOneIsZero) {
     EXPECT_EQ(count("finance_accounts WHERE annual_fee_cents = 1200000 AND discount_cents = 0"), 1);
 }
 
+TEST_F(StudentFees, ReductionsBeyondTheFeeAreNotStoredNorQueued) {
+    const auto offline = workOffline();
+    type("Yıllık / dönemlik ücret", "1000");
+    type("Genel indirim", "600");
+    type("Kardeş indirimi", "300");
+    type("Burs tutarı", "100,01");
+    click("Ücret Bilgisini Kaydet");
+    EXPECT_EQ(notice(), "İndirimler ve burs toplamı ücreti aşamaz.");
+    screenshot("finance-student-reductions");
+    EXPECT_EQ(count("finance_accounts"), 0);
+    EXPECT_THAT(OfflineSyncQueueService::pendingPayloads(), testing::IsEmpty());
+
+    type("Burs tutarı", "100");
+    click("Ücret Bilgisini Kaydet");
+    EXPECT_EQ(count("finance_accounts WHERE annual_fee_cents = 100000 AND scholarship_cents = 10000"), 1);
+}
+
 TEST_F(StudentFees, APlanNeedsACountAndANetFeeAndIsStoredOnlyWithTheAccount) {
     type("Taksit sayısı", "61");
     click("Taksit planı oluştur");

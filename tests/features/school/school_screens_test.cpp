@@ -57,6 +57,18 @@ TEST_F(SchoolScreens, ASecondClassOfTheSameNameIsRefusedInASentence) {
     EXPECT_EQ(rows().at(1), "3 / B\nDerslik belirtilmedi • Sınıf öğretmeni atanmadı • 0 öğrenci");
 }
 
+TEST_F(SchoolScreens, AClassNameKeepsToWhatTheServerTakesFromOtherPcs) {
+    openSection("Sınıflar");
+    click("Sınıf Ekle");
+    type("Sınıf seviyesi", QString(50, '5'));
+    type("Şube", "A\u202e");
+    click("Kaydet");
+    EXPECT_EQ(field("Sınıf seviyesi")->value(), QString(40, '5'));
+    EXPECT_EQ(field("Şube")->error(), "Kontrol karakteri veya yön işareti içeremez.");
+    screenshot("class-form-refused");
+    EXPECT_EQ(count("school_classes"), 0);
+}
+
 TEST_F(SchoolScreens, AClassIsSwitchedOffAndKeepsItsInactiveTeacher) {
     addStudent({.classId = addClass({.level = "1", .teacherId = addTeacher({.isActive = false})})});
     addClass({.level = "Ana Sınıfı", .branch = "Ç"});

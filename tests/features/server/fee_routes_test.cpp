@@ -14,6 +14,8 @@ Json with(Json body, const Json& changes) {
     return body;
 }
 
+const char* plan = R"({"version":1,"installments":[{"due_date":"2025-09-15","amount_cents":0}]})";
+
 class FeeRoutes : public ServerTest {
 protected:
     FinanceAccount storedAccount() const { return FeeStore::findAccount(elif, "2025-2026").value(); }
@@ -30,7 +32,7 @@ protected:
     const Json accountEvent = with(account, {{"event_id", "e1"},
                                              {"school_no", "101"},
                                              {"note", " "},
-                                             {"payment_plan_json", "{}"},
+                                             {"payment_plan_json", plan},
                                              {"updated_at", "2026-03-09T11:05:00.000Z"}});
     const Json paymentEvent = with(payment, {{"event_id", "e2"},
                                              {"school_no", "101"},
@@ -89,22 +91,49 @@ TEST_F(FeeRoutes, BadContentChangesNothing) {
         {"finance/account", with(account, {{"discount_cents", -1}}), badAccount},
         {"finance/account", with(account, {{"annual_fee_cents", 1000.0}}), badAccount},
         {"finance/account", with(account, {{"school_year", "2025/2026"}}), badAccount},
-        {"finance/account", Json::array(), failed},
+        {"finance/account", Json::array(), "400 İstek içeriği geçersiz."},
+        {"finance/account", with(account, {{"note", "Not\u001b"}}),
+         "400 note alanı kontrol karakteri veya yön işareti içeremez."},
+        {"finance/account", with(account, {{"school_year", Json::array({"2025-2026"})}}),
+         "400 school_year alanı metin olmalıdır."},
         {"finance/payment", with(payment, {{"payment_method", "nakit"}}), badPayment},
         {"finance/payment", with(payment, {{"amount_cents", 0}}), badPayment},
         {"finance/payment", with(payment, {{"amount_cents", huge}}), badPayment},
         {"finance/payment", with(payment, {{"student_id", 99}}), failed},
+        {"finance/payment", with(payment, {{"payment_method", "BITCOIN"}}), badPayment},
+        {"finance/payment", with(payment, {{"receipt_no", std::string("M-\0", 3)}}),
+         "400 receipt_no alanı kontrol karakteri veya yön işareti içeremez."},
+        {"finance/payment", with(payment, {{"note", std::string(501, 'n')}}),
+         "400 note alanı en fazla 500 karakter olabilir."},
         {"offline-sync/finance-account", with(accountEvent, {{"event_id", " "}}),
          "400 event_id alanı zorunludur."},
         {"offline-sync/finance-account", with(accountEvent, {{"updated_at", "dün"}}),
          "400 Aidat güncelleme tarihi geçersiz."},
         {"offline-sync/finance-account", with(accountEvent, {{"discount_cents", -1}}),
          "400 discount_cents geçersiz."},
+        {"offline-sync/finance-account",
+         with(accountEvent, {{"annual_fee_cents", 100}, {"discount_cents", 900'000}}), badAccount},
+        {"offline-sync/finance-account", with(accountEvent, {{"scholarship_cents", 301}}), badAccount},
+        {"offline-sync/finance-account", with(accountEvent, {{"school_year", "<i>yil</i>"}}),
+         "400 Eğitim dönemi geçersiz."},
+        {"offline-sync/finance-account", with(accountEvent, {{"payment_plan_json", "[taksit"}}),
+         "400 Taksit planı okunamadı."},
+        {"offline-sync/finance-account", with(accountEvent, {{"payment_plan_json", "{}"}}),
+         "400 Taksit planı okunamadı."},
+        {"offline-sync/finance-account", with(accountEvent, {{"note", "\u202eton"}}),
+         "400 note alanı kontrol karakteri veya yön işareti içeremez."},
         {"offline-sync/finance-payment", with(paymentEvent, {{"amount_cents", 0}}), badPayment},
         {"offline-sync/finance-payment", with(paymentEvent, {{"payment_method", ""}}),
          "400 payment_method alanı zorunludur."},
         {"offline-sync/finance-payment", with(paymentEvent, {{"school_no", "102"}}),
          "400 Aidat için öğrenci bulunamadı: 102"},
+        {"offline-sync/finance-payment", with(paymentEvent, {{"payment_method", "BITCOIN"}}), badPayment},
+        {"offline-sync/finance-payment", with(paymentEvent, {{"payment_method", "banka"}}), badPayment},
+        {"offline-sync/finance-payment", with(paymentEvent, {{"school_year", "<i>yil</i>"}}), badPayment},
+        {"offline-sync/finance-payment", with(paymentEvent, {{"receipt_no", std::string("M-\0", 3)}}),
+         "400 receipt_no alanı kontrol karakteri veya yön işareti içeremez."},
+        {"offline-sync/finance-payment", with(paymentEvent, {{"payer_name", Json::array({"Ayşe"})}}),
+         "400 payer_name alanı metin olmalıdır."},
     };
     addStudent({.isActive = false});
     const QStringList auditBefore = auditTrail();
@@ -133,12 +162,13 @@ TEST_F(FeeRoutes, AnAccountEventAppliesOnceAndNeverOverANewerAccount) {
     FeeStore::storeAccount({elif, "2025-2026", {}, {}, "Eski not", "2026-03-09T14:05:00.000"});
     EXPECT_EQ(send({{"updated_at", "2026-03-09T11:04:59.999999Z"}}),
               R"({"ok":false,"conflict":true,"message":"Çağrı bilgisayarındaki aidat hesabı daha yeni."})");
-    EXPECT_EQ(send({{"discount_cents", 800}}), R"({"ok":true})");
+    EXPECT_EQ(send({{"discount_cents", 100}}), R"({"ok":true})");
     EXPECT_EQ(send({{"discount_cents", 1}}), R"({"ok":true,"already_processed":true})");
     EXPECT_EQ(toJsonText(director.get("/api/offline-sync/snapshot").json()["finance_accounts"]),
-              R"([{"school_no":"101","school_year":"2025-2026","annual_fee_cents":1000,"discount_cents":800,)"
-              R"("sibling_discount_cents":300,"scholarship_cents":300,"payment_plan_json":"{}","note":null,)"
-              R"("updated_at":"2026-03-09T11:05:00.000Z"}])");
+              QString(R"([{"school_no":"101","school_year":"2025-2026","annual_fee_cents":1000,)"
+                      R"("discount_cents":100,"sibling_discount_cents":300,"scholarship_cents":300,)"
+                      R"("payment_plan_json":)") +
+                  toJsonText(Json(plan)) + R"(,"note":null,"updated_at":"2026-03-09T11:05:00.000Z"}])");
     EXPECT_THAT(auditTrail().filter("SENKRONIZASYON"),
                 ElementsAre("AIDAT_HESABI_ESLESTI|SENKRONIZASYON|Olay=e1|mudur"));
 }
@@ -186,6 +216,24 @@ TEST_F(FeeRoutes, AttendanceIsStoredWholeAndKeepsANoteThatWasNotSent) {
     EXPECT_EQ(director.get("/api/attendance?date=9.3.2026").outcome(), "400 Yoklama tarihi geçersiz.");
     EXPECT_EQ(director.post("/api/attendance", {{"date", "2026-03-09"}}).outcome(),
               "400 Yoklama kayıtları geçersiz.");
+}
+
+TEST_F(FeeRoutes, AttendanceTakesOnlyDaysThatAreOnTheCalendar) {
+    const Json records = Json::array({{{"student_id", elif}, {"status", "GELDI"}}});
+    const QStringList auditBefore = auditTrail();
+    for (const char* day : {"2026-02-29", "2026-02-30", "2026-02-31", "2026-04-31", "9999-99-99"}) {
+        EXPECT_EQ(director.post("/api/attendance", {{"date", day}, {"records", records}}).outcome(),
+                  "400 Yoklama kayıtları geçersiz.")
+            << day;
+        EXPECT_EQ(director.get(QString("/api/attendance?date=") + day).outcome(),
+                  "400 Yoklama tarihi geçersiz.")
+            << day;
+    }
+    EXPECT_EQ(count("student_attendance"), 0);
+    EXPECT_EQ(auditTrail(), auditBefore);
+
+    EXPECT_EQ(director.post("/api/attendance", {{"date", "2028-02-29"}, {"records", records}}).status, 200);
+    EXPECT_EQ(director.get("/api/attendance?date=2028-02-29").json()["students"][0]["status"], "GELDI");
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "features/school/data/admin_repository.h"
 #include "features/server/data/remote_user_repository.h"
 #include "features/server/routes/dispatcher.h"
 #include "support/school_data.h"
@@ -151,6 +152,28 @@ TEST_F(Sessions, AChangeOfTheUserEndsOneForGood) {
     EXPECT_EQ(teacher.get("/api/me").status, 401);
     database().execute("UPDATE staff_members SET is_active = 1");
     EXPECT_EQ(teacher.get("/api/me").status, 401);
+}
+
+TEST_F(Sessions, ATeachersSessionEndsWithANewPinOrLoginCode) {
+    signIn();
+    const Id teacherId = addTeacher({.loginCode = "1000"});
+    const auto saveTeacher = [teacherId](const QString& pin) {
+        AdminRepository().saveStaff({.id = teacherId, .firstName = "Selin", .lastName = "Aydın", .pin = pin});
+    };
+    // The status of a poll after the change, from a session opened before it.
+    const auto pollAfter = [teacherId](const std::function<void()>& change) {
+        const Caller teacher = Caller::ofTeacher(teacherId);
+        EXPECT_EQ(teacher.get("/api/calls").status, 200);
+        change();
+        return teacher.get("/api/calls").status;
+    };
+
+    EXPECT_EQ(pollAfter([&] { saveTeacher(""); }), 200);
+    EXPECT_EQ(pollAfter([&] { saveTeacher("2468"); }), 401);
+    EXPECT_EQ(pollAfter([] { database().execute("UPDATE staff_members SET remote_login_code = '1001'"); }),
+              401);
+    EXPECT_EQ(pollAfter([&] { saveTeacher("1357"); }), 401);
+    EXPECT_EQ(stranger.post("/api/teacher-login", {{"teacher_code", "1001"}, {"pin", "1357"}}).status, 200);
 }
 
 TEST_F(Sessions, UnreadableBodiesGetTheirRoutesAnswerAndWriteNothing) {

@@ -111,6 +111,90 @@ TEST_F(StudentMutations, ARefusedFormChangesNothing) {
     EXPECT_EQ(everything(), before);
 }
 
+/// Texts that no form lets through, each with the field it is sent in and the answer that names that field.
+struct HostileText {
+    const char* key;
+    Json value;
+    const char* outcome;
+};
+
+std::vector<HostileText> hostileTexts() {
+    const std::string nul("Ali\0", 4);
+    return {
+        {"first_name", nul, "400 first_name alanı kontrol karakteri veya yön işareti içeremez."},
+        {"last_name", "Kaya\u0007", "400 last_name alanı kontrol karakteri veya yön işareti içeremez."},
+        {"guardian_name", "Can\u001b[2J",
+         "400 guardian_name alanı kontrol karakteri veya yön işareti içeremez."},
+        {"first_name", "Ali\r\nVeli", "400 first_name alanı kontrol karakteri veya yön işareti içeremez."},
+        {"last_name", "\u202eayaK", "400 last_name alanı kontrol karakteri veya yön işareti içeremez."},
+        {"first_name", std::string(1'000'000, 'a'), "400 first_name alanı en fazla 100 karakter olabilir."},
+        {"school_no", std::string(21, '1'), "400 school_no alanı en fazla 20 karakter olabilir."},
+        {"guardian_phone", "0532 111 22 33" + std::string(40, ' ') + "4",
+         "400 guardian_phone alanı en fazla 30 karakter olabilir."},
+        {"first_name", Json::array({"Ali"}), "400 first_name alanı metin olmalıdır."},
+        {"guardian_name", {{"ad", "Can"}}, "400 guardian_name alanı metin olmalıdır."},
+    };
+}
+
+/// The body with a second value for the key, which a JSON object cannot hold.
+QByteArray withRepeatedKey(const Json& body, const char* key) {
+    return QByteArray(R"({")") + key + R"(":"Eve",)" + toJsonBytes(body).sliced(1);
+}
+
+TEST_F(StudentMutations, HostileTextIsRefusedOnEveryRouteAndNothingIsStored) {
+    const QString before = everything();
+    for (const auto& [key, value, outcome] : hostileTexts()) {
+        const Json change = {{key, value}};
+        EXPECT_EQ(director.post("/api/students", with(form, change)).outcome(), outcome) << key;
+        EXPECT_EQ(director.put("/api/students/1", with(form, change)).outcome(), outcome) << key;
+        EXPECT_EQ(director.post(eventRoute, with(event, change)).outcome(), outcome) << key;
+    }
+    const char* repeated = "400 first_name alanı birden fazla kez gönderildi.";
+    EXPECT_EQ(director.send("POST", "/api/students", withRepeatedKey(form, "first_name")).outcome(),
+              repeated);
+    EXPECT_EQ(director.send("PUT", "/api/students/1", withRepeatedKey(form, "first_name")).outcome(),
+              repeated);
+    EXPECT_EQ(director.send("POST", eventRoute, withRepeatedKey(event, "first_name")).outcome(), repeated);
+    EXPECT_EQ(everything(), before);
+}
+
+TEST_F(StudentMutations, AnOfflineEventKeepsToTheFieldsOfThePupilAndClassForms) {
+    const std::pair<Json, const char*> cases[] = {
+        {{{"class_name", std::string(1 << 20, '5')}}, "400 class_name alanı en fazla 40 karakter olabilir."},
+        {{{"branch_name", "A\u202e"}}, "400 branch_name alanı kontrol karakteri veya yön işareti içeremez."},
+        {{{"branch_name", std::string(21, 'B')}}, "400 branch_name alanı en fazla 20 karakter olabilir."},
+        {{{"class_name", Json::array({5})}}, "400 class_name alanı metin olmalıdır."},
+        {{{"sibling_group", std::string("AİLE") + '\0'}},
+         "400 sibling_group alanı kontrol karakteri veya yön işareti içeremez."},
+        {{{"special_status_color", {{"renk", "RED"}}}}, "400 special_status_color alanı metin olmalıdır."},
+        {{{"special_status_note", "Alerji\u001b"}},
+         "400 special_status_note alanı kontrol karakteri veya yön işareti içeremez."},
+        {{{"special_status_note", std::string(2001, 'x')}},
+         "400 special_status_note alanı en fazla 2000 karakter olabilir."},
+        {{{"event_id", std::string(101, '1')}}, "400 event_id alanı en fazla 100 karakter olabilir."},
+    };
+    const QString before = everything();
+    for (const auto& [change, outcome] : cases)
+        EXPECT_EQ(director.post(eventRoute, with(event, change)).outcome(), outcome) << change;
+    EXPECT_EQ(everything(), before);
+
+    // A note may break into lines, and a number is still taken as its text.
+    const Json fitting = with(event, {{"special_status_note", "Fıstık alerjisi.\r\nİlacı çantasında."},
+                                      {"class_name", 6},
+                                      {"first_name", "Ays\u0327e"}});
+    EXPECT_EQ(director.post(eventRoute, fitting).bytes, R"({"ok":true,"student_id":3})");
+    EXPECT_EQ(stored(3).specialStatusNote, "Fıstık alerjisi.\r\nİlacı çantasında.");
+    EXPECT_EQ(stored(3).className, "6");
+    EXPECT_EQ(stored(3).firstName, "Ayşe");
+}
+
+TEST_F(StudentMutations, NamesAreStoredComposedSoThatASearchFindsThem) {
+    const Json decomposed = with(form, {{"first_name", "Ays\u0327e"}, {"last_name", "Og\u0306uz"}});
+    EXPECT_EQ(director.post("/api/students", decomposed).status, 201);
+    EXPECT_EQ(stored(3).fullName(), "Ayşe Oğuz");
+    EXPECT_EQ(count("students WHERE first_name = 'Ayşe' AND last_name = 'Oğuz'"), 1);
+}
+
 TEST_F(StudentMutations, APinStoredUnderALostPepperIsStillTaken) {
     SecretStore::remove(StudentPinService::pepperStoreKey, SecretScope::machine);
     EXPECT_EQ(director.post("/api/students", with(form, {{"pin", "2222"}})).outcome(), pinTaken);

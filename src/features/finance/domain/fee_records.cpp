@@ -1,6 +1,8 @@
 #include "features/finance/domain/fee_records.h"
 
 #include "data/database/row.h"
+#include "features/finance/domain/finance_settings.h"
+#include "features/finance/domain/installment_plan.h"
 
 namespace merovia {
 
@@ -13,6 +15,12 @@ FeeAmounts FeeAmounts::fromRow(const Row& row) {
     };
 }
 
+bool FeeAmounts::isValid() const {
+    const auto isAmount = [](Cents cents) { return cents >= 0 && cents <= maximumCents; };
+    return isAmount(annualFeeCents) && isAmount(discountCents) && isAmount(siblingDiscountCents) &&
+           isAmount(scholarshipCents) && netFee() >= 0;
+}
+
 FinanceAccount FinanceAccount::fromRow(const Row& row) {
     return {
         .studentId = row.integer("student_id"),
@@ -22,6 +30,10 @@ FinanceAccount FinanceAccount::fromRow(const Row& row) {
         .note = row.optionalText("note"),
         .updatedAt = row.text("updated_at"),
     };
+}
+
+bool FinanceAccount::isReadablePlan(const OptionalText& planJson) {
+    return isBlank(planJson) || tryDecodeInstallmentPlan(*planJson).has_value();
 }
 
 FinancePayment FinancePayment::fromRow(const Row& row) {
@@ -39,10 +51,31 @@ FinancePayment FinancePayment::fromRow(const Row& row) {
     };
 }
 
+const Vocabulary& FinancePayment::deskMethods() {
+    static const Vocabulary methods = {
+        {"NAKIT", "Nakit"}, {"BANKA", "Banka / Havale"}, {"KART", "Banka Kartı"}};
+    return methods;
+}
+
 const Vocabulary& FinancePayment::remoteMethods() {
     static const Vocabulary methods = {
         {"NAKIT", "Nakit"}, {"KART", "Kart"}, {"HAVALE", "Havale"}, {"EFT", "EFT"}};
     return methods;
+}
+
+const Vocabulary& FinancePayment::allMethods() {
+    static const Vocabulary methods = [] {
+        Vocabulary all = deskMethods();
+        std::ranges::copy_if(remoteMethods(), std::back_inserter(all),
+                             [&all](const Term& method) { return !hasKey(all, method.key); });
+        return all;
+    }();
+    return methods;
+}
+
+bool FinancePayment::isValid(const Vocabulary& methods) const {
+    return amountCents >= 1 && amountCents <= maximumCents && hasSchoolYearForm(schoolYear) &&
+           hasKey(methods, paymentMethod);
 }
 
 PupilLabel PupilLabel::fromRow(const Row& row) {

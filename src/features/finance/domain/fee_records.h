@@ -21,6 +21,10 @@ struct FeeAmounts {
 
     /// Negative when the reductions exceed the fee.
     Cents netFee() const { return annualFeeCents - discountCents - siblingDiscountCents - scholarshipCents; }
+
+    /// What an account may hold, whoever saves it: each amount from 0 to the largest there can be, and
+    /// reductions that leave no less than nothing of the fee.
+    bool isValid() const;
 };
 
 /// What one pupil is charged in one school year.
@@ -32,7 +36,12 @@ struct FinanceAccount {
     OptionalText note;
     QString updatedAt;
 
+    static constexpr TextRule noteRule = {500};
+
     static FinanceAccount fromRow(const Row& row);
+
+    /// No plan, or one that the payment centre can read in full.
+    static bool isReadablePlan(const OptionalText& planJson);
 };
 
 /// Money that was received. A payment is never deleted, only cancelled.
@@ -48,10 +57,24 @@ struct FinancePayment {
     bool isCancelled = false;
     QString createdAt;
 
+    static constexpr TextRule receiptNoRule = {50};
+    static constexpr TextRule noteRule = {500};
+    static constexpr TextRule payerNameRule = {100};
+
     static FinancePayment fromRow(const Row& row);
 
-    /// The ways of paying that a manager may record from a phone or another PC.
+    /// The ways of paying that the payment centre offers, and so all that an offline PC sends.
+    static const Vocabulary& deskMethods();
+
+    /// The ways of paying that remote management offers.
     static const Vocabulary& remoteMethods();
+
+    /// Every way of paying that the program records, in any version of its screens.
+    static const Vocabulary& allMethods();
+
+    /// What a payment must be, wherever it comes from: at least one kuruş and at most the largest amount,
+    /// a school year of the right form, and one of the given ways of paying.
+    bool isValid(const Vocabulary& methods) const;
 };
 
 /// How lists and reports name a pupil.

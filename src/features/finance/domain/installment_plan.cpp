@@ -52,14 +52,21 @@ QString encodeInstallmentPlan(const InstallmentPlan& plan) {
 }
 
 InstallmentPlan decodeInstallmentPlan(const OptionalText& text) {
-    const std::optional<Json> json = text ? tryParseJson(text->toUtf8()) : std::nullopt;
-    if (!json || !member(*json, "installments").is_array())
-        return {};
+    return text ? tryDecodeInstallmentPlan(*text).value_or(InstallmentPlan()) : InstallmentPlan();
+}
+
+std::optional<InstallmentPlan> tryDecodeInstallmentPlan(const QString& text) {
+    const std::optional<Json> json = tryParseJson(text.toUtf8());
+    if (!json)
+        return std::nullopt;
+    const Json& installments = member(*json, "installments");
+    if (!installments.is_array() || std::ssize(installments) > maximumInstallmentCount)
+        return std::nullopt;
     InstallmentPlan plan;
-    for (const Json& element : member(*json, "installments")) {
+    for (const Json& element : installments) {
         const std::optional<InstallmentItem> item = readItem(element);
         if (!item)
-            return {};
+            return std::nullopt;
         plan.push_back(*item);
     }
     std::ranges::stable_sort(plan, {}, &InstallmentItem::dueDate);

@@ -45,6 +45,9 @@ QString encodeInstallmentPlan(const InstallmentPlan& plan);
 /// Earliest first. A text that cannot be read in full is a plan without instalments.
 InstallmentPlan decodeInstallmentPlan(const OptionalText& text);
 
+/// Earliest first; none for a text that cannot be read in full or holds more instalments than a plan can.
+std::optional<InstallmentPlan> tryDecodeInstallmentPlan(const QString& text);
+
 /// Spreads what has been paid over the instalments, filling the earliest first.
 std::vector<InstallmentState> calculateInstallmentStates(const InstallmentPlan& plan, Cents paidCents,
                                                          QDate today);

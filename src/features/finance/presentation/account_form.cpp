@@ -18,10 +18,16 @@ AccountForm::AccountForm(Callback onFeesEdited, Callback onSave) {
     scholarship_ = amountField("Burs tutarı");
     installmentCount_ = new TextField({.label = "Taksit sayısı", .value = "10", .filter = digitsOf});
     Button* planButton = outlinedButton("Taksit planı oluştur", "event_repeat", [this] { askForPlan(); });
-    note_ = new TextField({.label = "Hesap açıklaması"});
+    note_ =
+        new TextField({.label = "Hesap açıklaması", .maximumLength = FinanceAccount::noteRule.maximumLength});
     saveButton_ = tonalButton("Ücret Bilgisini Kaydet", "save", [this, onSave] {
-        if (validateFields(this))
-            onSave();
+        if (!validateFields(this))
+            return;
+        if (!fees().value().isValid()) {
+            showNotice(this, "İndirimler ve burs toplamı ücreti aşamaz.");
+            return;
+        }
+        onSave();
     });
     setLayout(column({
         evenRow({annualFee_, discount_}),

@@ -9,14 +9,17 @@ using namespace ui;
 
 PaymentForm::PaymentForm(const QString& payerName, std::function<void(NewPayment)> onAdd) {
     amount_ = moneyField({.label = "Alınan ödeme"});
-    payer_ =
-        new TextField({.label = "Ödemeyi yapan veli / kişi", .value = payerName, .filter = capitalizeWords});
+    payer_ = new TextField({.label = "Ödemeyi yapan veli / kişi",
+                            .value = payerName,
+                            .maximumLength = FinancePayment::payerNameRule.maximumLength,
+                            .filter = capitalizeWords});
     method_ = new ChoiceField(
-        {.label = "Ödeme yöntemi",
-         .choices = {{"NAKIT", "Nakit"}, {"BANKA", "Banka / Havale"}, {"KART", "Banka Kartı"}},
-         .value = "NAKIT"});
-    receiptNo_ = new TextField({.label = "Makbuz numarası", .hint = "Boşsa otomatik verilir"});
-    note_ = new TextField({.label = "Ödeme açıklaması"});
+        {.label = "Ödeme yöntemi", .choices = FinancePayment::deskMethods(), .value = "NAKIT"});
+    receiptNo_ = new TextField({.label = "Makbuz numarası",
+                                .hint = "Boşsa otomatik verilir",
+                                .maximumLength = FinancePayment::receiptNoRule.maximumLength});
+    note_ =
+        new TextField({.label = "Ödeme açıklaması", .maximumLength = FinancePayment::noteRule.maximumLength});
     addButton_ = filledButton("Ödeme Ekle", "add_card", [this, onAdd = std::move(onAdd)] {
         if (validateFields(this) && payment().amountCents > 0)
             onAdd(payment());

@@ -36,7 +36,8 @@ RemoteFinanceDialog::RemoteFinanceDialog(QWidget* owner, RemoteAdminClient clien
       sibling_(amountField("Kardeş indirimi (TL)", student.fees.siblingDiscountCents)),
       scholarship_(amountField("Burs tutarı (TL)", student.fees.scholarshipCents)),
       amount_(new TextField({.label = "Yeni ödeme tutarı (TL)"})),
-      receipt_(new TextField({.label = "Makbuz numarası"})),
+      receipt_(new TextField(
+          {.label = "Makbuz numarası", .maximumLength = FinancePayment::receiptNoRule.maximumLength})),
       method_(new ChoiceField(
           {.label = "Ödeme yöntemi", .choices = FinancePayment::remoteMethods(), .value = "NAKIT"})) {
     setContent({

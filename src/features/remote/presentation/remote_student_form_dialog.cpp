@@ -2,6 +2,7 @@
 
 #include "core/format/person_name.h"
 #include "core/format/turkish_phone.h"
+#include "features/students/domain/student.h"
 #include "ui/kit.h"
 
 namespace merovia {
@@ -13,8 +14,11 @@ namespace {
 constexpr const char* missingValue = "Bu alan zorunludur.";
 
 TextField* nameField(const QString& label, const QString& value) {
-    return new TextField(
-        {.label = label, .value = value, .filter = capitalizeWords, .check = required(missingValue)});
+    return new TextField({.label = label,
+                          .value = value,
+                          .maximumLength = StudentTextRules::name.maximumLength,
+                          .filter = capitalizeWords,
+                          .check = fitting(StudentTextRules::name, required(missingValue))});
 }
 
 /// The server lists only the active classes, and a pupil may be in another.
@@ -59,6 +63,7 @@ RemoteStudentFormDialog::RemoteStudentFormDialog(QWidget* owner, const std::vect
         studentId_ = student->id;
     schoolNo_ = new TextField({.label = "Okul numarası",
                                .value = shown.schoolNo.value_or(""),
+                               .maximumLength = StudentTextRules::schoolNo.maximumLength,
                                .filter = digitsOf,
                                .check = required(missingValue)});
     firstName_ = nameField("Adı", shown.firstName);

@@ -7,6 +7,12 @@ namespace merovia {
 
 class Row;
 
+/// What the class form takes for a class's level and branch, and so all that a class may be created from.
+struct ClassTextRules {
+    static constexpr TextRule level = {40};
+    static constexpr TextRule branch = {20};
+};
+
 /// A class with its teacher's name and the number of its pupils, active or not.
 struct SchoolClass {
     Id id = 0;

@@ -8,6 +8,10 @@ namespace merovia {
 /// that one sent again after a lost answer changes nothing.
 class ProcessedSyncEvents : public Repository {
 public:
+    /// An event's id is a time and a random number; its times are ISO-8601 texts.
+    static constexpr TextRule eventIdRule = {100};
+    static constexpr TextRule timeRule = {40};
+
     static bool contains(const QString& eventId) {
         return database().exists("SELECT 1 FROM processed_sync_events WHERE event_id = ?", {eventId});
     }

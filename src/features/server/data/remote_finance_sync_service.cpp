@@ -3,8 +3,10 @@
 #include "base/clock.h"
 #include "features/finance/data/fee_store.h"
 #include "features/finance/data/finance_access.h"
+#include "features/finance/domain/finance_settings.h"
 #include "features/server/data/processed_sync_events.h"
 #include "features/server/domain/request_fields.h"
+#include "features/students/domain/student.h"
 
 namespace merovia {
 namespace {
@@ -26,6 +28,9 @@ constexpr const char* snapshotPayments = R"(
     FROM finance_payments p JOIN students s ON s.id = p.student_id
     ORDER BY p.id)";
 
+// A plan of sixty instalments takes a few thousand characters.
+constexpr TextRule planRule = {20'000};
+
 Cents requiredCents(const Json& event, const char* key) {
     if (const std::optional<Cents> cents = centsField(event, key))
         return *cents;
@@ -33,8 +38,12 @@ Cents requiredCents(const Json& event, const char* key) {
 }
 
 FeeAmounts feesOf(const Json& event) {
-    return {requiredCents(event, "annual_fee_cents"), requiredCents(event, "discount_cents"),
-            requiredCents(event, "sibling_discount_cents"), requiredCents(event, "scholarship_cents")};
+    const FeeAmounts fees = {requiredCents(event, "annual_fee_cents"), requiredCents(event, "discount_cents"),
+                             requiredCents(event, "sibling_discount_cents"),
+                             requiredCents(event, "scholarship_cents")};
+    if (!fees.isValid())
+        throw FormatError("Aidat bilgileri geçersiz.");
+    return fees;
 }
 
 Json applied() {
@@ -44,12 +53,20 @@ Json applied() {
 } // namespace
 
 Json RemoteFinanceSyncService::upsertAccount(const Json& event) const {
-    const QString eventId = requiredText(event, "event_id");
-    const QString schoolNo = requiredText(event, "school_no");
-    const QString schoolYear = requiredText(event, "school_year");
-    const std::optional<Timestamp> eventTime = Timestamp::tryParse(requiredText(event, "updated_at"));
+    const QString eventId = requiredText(event, "event_id", ProcessedSyncEvents::eventIdRule);
+    const QString schoolNo = requiredText(event, "school_no", StudentTextRules::schoolNo);
+    const QString schoolYear = requiredText(event, "school_year", schoolYearRule);
+    const std::optional<Timestamp> eventTime =
+        Timestamp::tryParse(requiredText(event, "updated_at", ProcessedSyncEvents::timeRule));
     if (!eventTime)
         throw FormatError("Aidat güncelleme tarihi geçersiz.");
+    // The payment centre and the direct route hold an account to the same rules.
+    if (!hasSchoolYearForm(schoolYear))
+        throw FormatError("Eğitim dönemi geçersiz.");
+    const OptionalText plan = nullIfBlank(trimmedText(event, "payment_plan_json", planRule));
+    if (!FinanceAccount::isReadablePlan(plan))
+        throw FormatError("Taksit planı okunamadı.");
+    const OptionalText note = nullIfBlank(trimmedText(event, "note", FinanceAccount::noteRule));
 
     return applyOnce(eventId, schoolNo, [&](Id studentId) {
         const std::optional<FinanceAccount> stored = FeeStore::findAccount(studentId, schoolYear);
@@ -59,8 +76,8 @@ Json RemoteFinanceSyncService::upsertAccount(const Json& event) const {
             .studentId = studentId,
             .schoolYear = schoolYear,
             .fees = feesOf(event),
-            .paymentPlanJson = nullIfBlank(trimmedText(event, "payment_plan_json")),
-            .note = nullIfBlank(trimmedText(event, "note")),
+            .paymentPlanJson = plan,
+            .note = note,
             .updatedAt = eventTime->toUtc().toIso(),
         });
         finish(eventId, "AIDAT_HESABI_ESLESTI");
@@ -69,17 +86,20 @@ Json RemoteFinanceSyncService::upsertAccount(const Json& event) const {
 }
 
 Json RemoteFinanceSyncService::addPayment(const Json& event) const {
-    const QString eventId = requiredText(event, "event_id");
-    const QString schoolNo = requiredText(event, "school_no");
+    const QString eventId = requiredText(event, "event_id", ProcessedSyncEvents::eventIdRule);
+    const QString schoolNo = requiredText(event, "school_no", StudentTextRules::schoolNo);
     FinancePayment payment;
-    payment.schoolYear = requiredText(event, "school_year");
-    payment.receiptNo = requiredText(event, "receipt_no");
+    payment.schoolYear = requiredText(event, "school_year", schoolYearRule);
+    payment.receiptNo = requiredText(event, "receipt_no", FinancePayment::receiptNoRule);
     payment.amountCents = requiredCents(event, "amount_cents");
-    const std::optional<Timestamp> date = Timestamp::tryParse(requiredText(event, "payment_date"));
+    const std::optional<Timestamp> date =
+        Timestamp::tryParse(requiredText(event, "payment_date", ProcessedSyncEvents::timeRule));
     if (payment.amountCents < 1 || !date)
         throw FormatError("Ödeme bilgileri geçersiz.");
     payment.paymentDate = payment.createdAt = date->toIso();
-    payment.note = paymentNote(textOf(member(event, "payer_name")), textOf(member(event, "note")));
+    payment.note = paymentNote(trimmedText(event, "payer_name", FinancePayment::payerNameRule).value_or(""),
+                               trimmedText(event, "note", FinancePayment::noteRule).value_or(""));
+    payment.paymentMethod = trimmedText(event, "payment_method", methodRule).value_or("");
 
     return applyOnce(eventId, schoolNo, [&](Id studentId) {
         payment.studentId = studentId;
@@ -87,7 +107,10 @@ Json RemoteFinanceSyncService::addPayment(const Json& event) const {
             finish(eventId, "ODEME_ZATEN_ESLESMIS");
             return ProcessedSyncEvents::alreadyProcessed();
         }
-        payment.paymentMethod = requiredText(event, "payment_method");
+        if (payment.paymentMethod.isEmpty())
+            throw FormatError("payment_method alanı zorunludur.");
+        if (!payment.isValid(FinancePayment::allMethods()))
+            throw FormatError("Ödeme bilgileri geçersiz.");
         FeeStore::storePayment(payment);
         finish(eventId, "ODEME_ESLESTI");
         return applied();

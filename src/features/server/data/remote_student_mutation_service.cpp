@@ -11,31 +11,45 @@
 namespace merovia {
 namespace {
 
+// A PIN is hashed, never stored; one that is not four digits fails there, as the form's does.
+constexpr TextRule pinRule = {20};
+constexpr TextRule classIdRule = {20};
+
 void ensureSchoolNumberAvailable(const Student& student) {
     if (StudentRegistry::findIdBySchoolNo(*student.schoolNo, student.id))
         throw FormatError("Bu okul numarası başka öğrencide kayıtlı.");
 }
 
+using Rules = StudentTextRules;
+
 void readGuardian(const Json& body, Student& student) {
-    student.guardianName = requiredText(body, "guardian_name");
-    student.guardianPhone = TurkishPhoneNormalizer::normalize(requiredText(body, "guardian_phone"));
+    student.guardianName = requiredText(body, "guardian_name", Rules::name);
+    student.guardianPhone =
+        TurkishPhoneNormalizer::normalize(requiredText(body, "guardian_phone", Rules::phone));
+}
+
+QString pinOf(const Json& body) {
+    return trimmedText(body, "pin", pinRule).value_or("");
 }
 
 /// The pupil as an offline PC saved them, dated in UTC as that save.
 Student studentOfEvent(const Json& event) {
     Student student = {
-        .schoolNo = requiredText(event, "school_no"),
-        .firstName = requiredText(event, "first_name"),
-        .lastName = requiredText(event, "last_name"),
-        .className = requiredText(event, "class_name"),
-        .branchName = requiredText(event, "branch_name"),
-        .siblingGroup = trimmedText(event, "sibling_group"),
+        .schoolNo = requiredText(event, "school_no", Rules::schoolNo),
+        .firstName = requiredText(event, "first_name", Rules::name),
+        .lastName = requiredText(event, "last_name", Rules::name),
+        // A class is created from these when the school has none of that name, so they must be what the
+        // class form would take.
+        .className = requiredText(event, "class_name", ClassTextRules::level),
+        .branchName = requiredText(event, "branch_name", ClassTextRules::branch),
+        .siblingGroup = trimmedText(event, "sibling_group", Rules::familyCode),
         .specialStatusColor =
-            optionalTextOf(member(event, "special_status_color")).value_or(StudentSpecialColors::none),
-        .specialStatusNote = trimmedText(event, "special_status_note"),
+            trimmedText(event, "special_status_color", Rules::colorKey).value_or(StudentSpecialColors::none),
+        .specialStatusNote = trimmedText(event, "special_status_note", Rules::note),
     };
     readGuardian(event, student);
-    const std::optional<Timestamp> eventTime = Timestamp::tryParse(textOf(member(event, "updated_at")));
+    const std::optional<Timestamp> eventTime =
+        Timestamp::tryParse(trimmedText(event, "updated_at", ProcessedSyncEvents::timeRule).value_or(""));
     if (digitsOf(*student.schoolNo) != student.schoolNo || !eventTime)
         throw FormatError("Çevrimdışı öğrenci kaydı geçersiz.");
     student.createdAt = student.updatedAt = eventTime->toUtc();
@@ -47,7 +61,7 @@ Student studentOfEvent(const Json& event) {
 Json RemoteStudentMutationService::create(const Json& body) const {
     guard().requireManageSchool();
     const Student student = validatedValues(body);
-    const PreparedPin pin = preparePin(requiredText(body, "pin"), std::nullopt).value();
+    const PreparedPin pin = preparePin(requiredText(body, "pin", pinRule), std::nullopt).value();
 
     return database().transaction([&]() -> Json {
         ensureSchoolNumberAvailable(student);
@@ -67,7 +81,7 @@ Json RemoteStudentMutationService::update(Id studentId, const Json& body) const 
     guard().requireManageSchool();
     Student student = validatedValues(body);
     student.id = studentId;
-    const std::optional<PreparedPin> pin = preparePin(trimmedText(body, "pin").value_or(""), studentId);
+    const std::optional<PreparedPin> pin = preparePin(pinOf(body), studentId);
 
     database().transaction([&] {
         ensureSchoolNumberAvailable(student);
@@ -82,10 +96,10 @@ Json RemoteStudentMutationService::update(Id studentId, const Json& body) const 
 
 Json RemoteStudentMutationService::upsertOffline(const Json& body) const {
     guard().requireManageSchool();
-    const QString eventId = requiredText(body, "event_id");
+    const QString eventId = requiredText(body, "event_id", ProcessedSyncEvents::eventIdRule);
     Student student = studentOfEvent(body);
-    const std::optional<PreparedPin> pin = preparePin(trimmedText(body, "pin").value_or(""),
-                                                      StudentRegistry::findIdBySchoolNo(*student.schoolNo));
+    const std::optional<PreparedPin> pin =
+        preparePin(pinOf(body), StudentRegistry::findIdBySchoolNo(*student.schoolNo));
     const Timestamp now = Clock::nowUtc();
 
     return database().transaction([&]() -> Json {
@@ -123,11 +137,11 @@ const PinCredential& RemoteStudentMutationService::PreparedPin::claim() const {
 }
 
 Student RemoteStudentMutationService::validatedValues(const Json& body) const {
-    Student student = {.schoolNo = requiredText(body, "school_no")};
+    Student student = {.schoolNo = requiredText(body, "school_no", Rules::schoolNo)};
     if (digitsOf(*student.schoolNo) != student.schoolNo)
         throw FormatError("Okul numarası yalnızca rakam olmalıdır.");
 
-    const Id classId = requiredText(body, "class_id").toLongLong();
+    const Id classId = requiredText(body, "class_id", classIdRule).toLongLong();
     if (classId < 1)
         throw FormatError("Geçerli bir sınıf seçin.");
     const auto classes = AdminRepository(session()).getClasses(AdminRepository::Classes::OnlyActive);
@@ -138,8 +152,8 @@ Student RemoteStudentMutationService::validatedValues(const Json& body) const {
     student.className = chosen->level;
     student.branchName = chosen->branch;
 
-    student.firstName = requiredText(body, "first_name");
-    student.lastName = requiredText(body, "last_name");
+    student.firstName = requiredText(body, "first_name", Rules::name);
+    student.lastName = requiredText(body, "last_name", Rules::name);
     readGuardian(body, student);
     student.createdAt = student.updatedAt = Clock::now();
     return student;

@@ -1,6 +1,7 @@
 #include "features/server/data/remote_user_repository.h"
 
 #include "base/clock.h"
+#include "base/crypto.h"
 #include "core/security/password_service.h"
 #include "features/server/domain/remote_user.h"
 
@@ -16,6 +17,7 @@ struct TeacherLogin {
     Id id;
     QString firstName;
     QString lastName;
+    QString code;
     TeacherPinRecord pin;
     qint64 failureCount;
     std::optional<Timestamp> lockedUntil;
@@ -25,10 +27,18 @@ struct TeacherLogin {
             .id = row.integer("id"),
             .firstName = row.text("first_name"),
             .lastName = row.text("last_name"),
+            .code = row.text("remote_login_code"),
             .pin = TeacherPinRecord::fromRow(row, "remote_pin"),
             .failureCount = row.integer("remote_failed_login_count"),
             .lockedUntil = row.optionalTime("remote_locked_until"),
         };
+    }
+
+    /// Changes whenever the code or the PIN is set anew, even to the same PIN, whose salt is new then.
+    QString credential() const {
+        const QString record =
+            QStringList{code, pin.hash, pin.salt, QString::number(pin.iterations)}.join('|');
+        return crypto::sha256Hex(record.toUtf8());
     }
 };
 
@@ -51,7 +61,7 @@ std::optional<TeacherLogin> countAttempt(Database& database, const QString& code
 
 } // namespace
 
-std::optional<AppUser> RemoteUserRepository::signInTeacher(const QString& code, const QString& pin) {
+std::optional<RemoteSignIn> RemoteUserRepository::signInTeacher(const QString& code, const QString& pin) {
     const Timestamp now = Clock::now();
     const std::optional<TeacherLogin> teacher = countAttempt(database(), code, now);
     if (!teacher || teacher->lockedUntil > now || !TeacherPinService::verify(teacher->pin, pin))
@@ -60,12 +70,17 @@ std::optional<AppUser> RemoteUserRepository::signInTeacher(const QString& code, 
     database().update("staff_members",
                       {{"remote_failed_login_count", 0}, {"remote_locked_until", std::nullopt}}, "id = ?",
                       {teacher->id});
-    return teacherUser(teacher->id, teacher->firstName, teacher->lastName);
+    return RemoteSignIn{teacherUser(teacher->id, teacher->firstName, teacher->lastName),
+                        teacher->credential()};
 }
 
-bool RemoteUserRepository::isStillValid(const AppUser& user) {
-    if (isTeacherSession(user))
-        return database().exists("SELECT 1" + fromActiveTeachers + " AND id = ?", {-user.id});
+bool RemoteUserRepository::isStillValid(const RemoteSignIn& signIn) {
+    const AppUser& user = signIn.user;
+    if (isTeacherSession(user)) {
+        const auto teacher = database().queryOne("SELECT *" + fromActiveTeachers + " AND id = ?", {-user.id},
+                                                 TeacherLogin::fromRow);
+        return teacher && teacher->credential() == signIn.credential;
+    }
 
     const auto live =
         database().queryOne("SELECT * FROM app_users WHERE id = ?", {user.id}, AppUser::fromRow);

@@ -13,19 +13,19 @@ QString randomToken() {
 
 } // namespace
 
-QString RemoteSessions::open(const AppUser& user) {
+QString RemoteSessions::open(const RemoteSignIn& signIn) {
     const QString token = randomToken();
     const std::lock_guard lock(mutex_);
-    sessions_[token] = {user, Clock::nowUtc() + lifetime};
+    sessions_[token] = {signIn, Clock::nowUtc() + lifetime};
     return token;
 }
 
-std::optional<AppUser> RemoteSessions::find(const QString& token) const {
+std::optional<RemoteSignIn> RemoteSessions::find(const QString& token) const {
     const std::lock_guard lock(mutex_);
     const auto found = sessions_.find(token);
     if (found == sessions_.end() || found->second.expiresAt < Clock::nowUtc())
         return std::nullopt;
-    return found->second.user;
+    return found->second.signIn;
 }
 
 void RemoteSessions::refresh(const QString& token) {

@@ -6,19 +6,17 @@
 
 namespace merovia {
 
-/// A field of any type as trimmed text; none when it is missing or null.
-inline OptionalText trimmedText(const Json& body, const char* key) {
-    const OptionalText text = optionalTextOf(member(body, key));
-    return text ? OptionalText(text->trimmed()) : std::nullopt;
-}
+/// A field as trimmed text in composed form; none when it is missing or null. A number or a truth value
+/// becomes its JSON text. Throws FormatError, naming the key, for an array or object, for a text too long
+/// for the field, and for a control or reordering character that the field does not take.
+OptionalText trimmedText(const Json& body, const char* key, TextRule rule);
 
 /// Like trimmedText, but a missing or empty field is a FormatError that names the key.
-inline QString requiredText(const Json& body, const char* key) {
-    const QString text = trimmedText(body, key).value_or("");
-    if (text.isEmpty())
-        throw FormatError(QString("%1 alanı zorunludur.").arg(key));
-    return text;
-}
+QString requiredText(const Json& body, const char* key, TextRule rule);
+
+// A field that is checked against its form or a list of keys once it is read need only be kept short.
+inline constexpr TextRule schoolYearRule = {20};
+inline constexpr TextRule methodRule = {20};
 
 /// A whole number of 1 or more; none for anything else.
 inline std::optional<qint64> idField(const Json& body, const char* key) {

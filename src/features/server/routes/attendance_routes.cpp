@@ -6,10 +6,6 @@
 namespace merovia::routes {
 namespace {
 
-bool hasDayForm(const QString& text) {
-    return matchesWhole(text, R"(\d{4}-\d\d-\d\d)");
-}
-
 Json rowJson(const DailyAttendanceRow& row) {
     return {{"id", row.id},
             {"school_no", row.schoolNo},
@@ -37,7 +33,7 @@ AttendanceMark markOf(const Json& record) {
 
 ServerResponse attendanceRows(const ApiRequest& request) {
     const QString date = request.query("date").trimmed();
-    if (!hasDayForm(date))
+    if (!calendarDayOf(date))
         return ServerResponse::error(400, "Yoklama tarihi geçersiz.");
     const SessionContext session = request.callerSession();
     Json students = Json::array();
@@ -48,9 +44,9 @@ ServerResponse attendanceRows(const ApiRequest& request) {
 
 ServerResponse saveAttendance(const ApiRequest& request) {
     const Json body = request.jsonObject();
-    const QString date = trimmedText(body, "date").value_or("");
+    const QString date = textOf(member(body, "date")).trimmed();
     const Json& records = member(body, "records");
-    if (!hasDayForm(date) || !records.is_array())
+    if (!calendarDayOf(date) || !records.is_array())
         return ServerResponse::error(400, "Yoklama kayıtları geçersiz.");
 
     std::vector<AttendanceMark> marks;

@@ -69,11 +69,12 @@ ServerResponse Dispatcher::answer(const Route& route, const ServerRequest& reque
 }
 
 std::optional<AppUser> Dispatcher::authorizedUser(const QString& token) {
-    const std::optional<AppUser> user = sessions_.find(token);
-    if (user && !RemoteUserRepository::isStillValid(*user))
+    const std::optional<RemoteSignIn> signIn = sessions_.find(token);
+    if (signIn && !RemoteUserRepository::isStillValid(*signIn))
         sessions_.close(token);
     // Asked again, because the client may have signed out while the database was read.
-    return sessions_.find(token);
+    const std::optional<RemoteSignIn> current = sessions_.find(token);
+    return current ? std::optional(current->user) : std::nullopt;
 }
 
 } // namespace merovia

@@ -48,9 +48,9 @@ ServerResponse financeSummary(const ApiRequest& request) {
 ServerResponse saveFinanceAccount(const ApiRequest& request) {
     const Json body = request.jsonObject();
     const std::optional<Id> studentId = idField(body, "student_id");
-    const QString schoolYear = trimmedText(body, "school_year").value_or("");
+    const QString schoolYear = trimmedText(body, "school_year", schoolYearRule).value_or("");
     const std::optional<FeeAmounts> fees = feesOf(body);
-    if (!studentId || !hasSchoolYearForm(schoolYear) || !fees || fees->netFee() < 0)
+    if (!studentId || !hasSchoolYearForm(schoolYear) || !fees || !fees->isValid())
         return ServerResponse::error(400, "Aidat bilgileri geçersiz.");
 
     const SessionContext session = request.callerSession();
@@ -59,7 +59,7 @@ ServerResponse saveFinanceAccount(const ApiRequest& request) {
         .schoolYear = schoolYear,
         .fees = *fees,
         .keepsNote = !body.contains("note"),
-        .note = trimmedText(body, "note"),
+        .note = trimmedText(body, "note", FinanceAccount::noteRule),
     });
     return ServerResponse::ok();
 }
@@ -68,14 +68,13 @@ ServerResponse addFinancePayment(const ApiRequest& request) {
     const Json body = request.jsonObject();
     const FinancePayment payment = {
         .studentId = idField(body, "student_id").value_or(0),
-        .schoolYear = trimmedText(body, "school_year").value_or(""),
+        .schoolYear = trimmedText(body, "school_year", schoolYearRule).value_or(""),
         .amountCents = centsField(body, "amount_cents").value_or(0),
-        .paymentMethod = trimmedText(body, "payment_method").value_or(""),
-        .receiptNo = trimmedText(body, "receipt_no"),
-        .note = trimmedText(body, "note"),
+        .paymentMethod = trimmedText(body, "payment_method", methodRule).value_or(""),
+        .receiptNo = trimmedText(body, "receipt_no", FinancePayment::receiptNoRule),
+        .note = trimmedText(body, "note", FinancePayment::noteRule),
     };
-    if (payment.studentId == 0 || payment.amountCents == 0 || !hasSchoolYearForm(payment.schoolYear) ||
-        !hasKey(FinancePayment::remoteMethods(), payment.paymentMethod))
+    if (payment.studentId == 0 || !payment.isValid(FinancePayment::remoteMethods()))
         return ServerResponse::error(400, "Ödeme bilgileri geçersiz.");
 
     const SessionContext session = request.callerSession();

@@ -20,6 +20,9 @@ Json ApiRequest::json() const {
     std::optional<Json> body = tryParseJson(http.body);
     if (!body)
         throw FormatError(invalidRequestMessage);
+    // The parser keeps one of the two values, and which one a client meant cannot be known.
+    if (const OptionalText key = repeatedKeyOf(http.body))
+        throw FormatError(QString("%1 alanı birden fazla kez gönderildi.").arg(*key));
     return std::move(*body);
 }
 

@@ -29,7 +29,7 @@ struct ApiRequest {
     /// The decoded value of a query parameter; empty when it is missing.
     QString query(const QString& name) const;
 
-    /// Throws FormatError unless the body is JSON in UTF-8.
+    /// Throws FormatError unless the body is JSON in UTF-8 whose objects hold each key once.
     Json json() const;
 
     /// Throws FormatError unless the body is a JSON object.

@@ -12,18 +12,18 @@ namespace {
 /// failed too often.
 ServerResponse attemptLogin(const ApiRequest& request, const QString& account,
                             const ServerResponse& rejection,
-                            const std::function<std::optional<AppUser>()>& check) {
+                            const std::function<std::optional<RemoteSignIn>()>& check) {
     const QString key = request.http.clientAddress + '|' + account;
     if (!request.loginLimiter.tryAttempt(key))
         return ServerResponse::error(429, "Çok fazla giriş denemesi. Daha sonra tekrar deneyin.");
-    const std::optional<AppUser> user = check();
-    if (!user || user->mustChangePassword || !canUseRemote(user->role))
+    const std::optional<RemoteSignIn> signIn = check();
+    if (!signIn || signIn->user.mustChangePassword || !canUseRemote(signIn->user.role))
         return rejection;
 
     request.loginLimiter.clear(key);
-    return ServerResponse::json({{"token", request.sessions.open(*user)},
+    return ServerResponse::json({{"token", request.sessions.open(*signIn)},
                                  {"expires_in_seconds", RemoteSessions::lifetime.count()},
-                                 {"user", safeUser(*user)}});
+                                 {"user", safeUser(signIn->user)}});
 }
 
 } // namespace
@@ -36,7 +36,10 @@ ServerResponse login(const ApiRequest& request) {
     const QString password = textOf(member(body, "password"));
     return attemptLogin(request, "user:" + username,
                         ServerResponse::error(401, "Kullanıcı adı veya şifre hatalı."),
-                        [&] { return UserRepository().login(username, password); });
+                        [&]() -> std::optional<RemoteSignIn> {
+                            const std::optional<AppUser> user = UserRepository().login(username, password);
+                            return user ? std::optional(RemoteSignIn{*user}) : std::nullopt;
+                        });
 }
 
 ServerResponse teacherLogin(const ApiRequest& request) {

@@ -9,6 +9,17 @@ namespace merovia {
 
 class Row;
 
+/// How much each of a pupil's texts may hold, in the pupil form and from whichever PC a pupil arrives. The
+/// school number's length is the form's own; the others lie beyond any real name, number or note.
+struct StudentTextRules {
+    static constexpr TextRule schoolNo = {20};
+    static constexpr TextRule name = {100}; ///< of the pupil and of the guardian
+    static constexpr TextRule phone = {30};
+    static constexpr TextRule familyCode = {50};
+    static constexpr TextRule colorKey = {30};
+    static constexpr TextRule note = {2000, true};
+};
+
 /// One pupil.
 struct Student {
     static constexpr const char* defaultTargetUnit = "ANA_CAGRI";

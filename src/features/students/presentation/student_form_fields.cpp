@@ -27,8 +27,9 @@ TextField* nameField(const QString& label, const QString& value, const QString& 
         .label = label,
         .value = value,
         .help = help,
+        .maximumLength = StudentTextRules::name.maximumLength,
         .filter = capitalizeWords,
-        .check = required("Bu alan zorunludur."),
+        .check = fitting(StudentTextRules::name, required("Bu alan zorunludur.")),
     }));
 }
 
@@ -106,7 +107,7 @@ QWidget* StudentFormFields::pupilSection() {
         .label = "Okul numarası",
         .value = student_.schoolNo.value_or(""),
         .help = "Yalnız rakam girilir ve her öğrenci için benzersizdir.",
-        .maximumLength = 20,
+        .maximumLength = StudentTextRules::schoolNo.maximumLength,
         .filter = digitsOf,
         .check = schoolNumberProblem,
     }));
@@ -136,6 +137,8 @@ QWidget* StudentFormFields::familySection() {
         .value = student_.siblingGroup.value_or(""),
         .help = "Aynı aile kodundaki kardeşler tek PIN çağrısıyla birlikte çağrılır.",
         .icon = "family_restroom",
+        .maximumLength = StudentTextRules::familyCode.maximumLength,
+        .check = fitting(StudentTextRules::familyCode),
     });
     return card({evenRow({guardianName_, guardianPhone_}), evenRow({familyCode_, pinDisplay()})});
 }
@@ -197,11 +200,13 @@ QWidget* StudentFormFields::specialStatusSection() {
         .value = student_.specialStatusNote.value_or(""),
         .hint = "Rengin anlamını ve dikkat edilmesi gereken durumu yazın.",
         .help = "Bir renk seçildiğinde açıklama yazılması zorunludur.",
-        .check = [this](const QString& note) -> OptionalText {
-            if (color_->value() == StudentSpecialColors::none || !isBlank(note))
-                return std::nullopt;
-            return "Seçilen rengin anlamını açıklayın.";
-        },
+        .maximumLength = StudentTextRules::note.maximumLength,
+        .check = fitting(StudentTextRules::note,
+                         [this](const QString& note) -> OptionalText {
+                             if (color_->value() == StudentSpecialColors::none || !isBlank(note))
+                                 return std::nullopt;
+                             return "Seçilen rengin anlamını açıklayın.";
+                         }),
         .onChange = [this](const QString&) { note_->validate(); },
     });
     return card({evenRow({column({color_, colorDescription_, stretch()}, theme::smallGap), note_})});
