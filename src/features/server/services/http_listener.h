@@ -38,7 +38,7 @@ public:
         /// Runs on several workers at once and must not throw.
         std::function<ServerResponse(const ServerRequest&)> answer;
 
-        /// Picks the requests with which a stranger could keep every worker busy. They have workers of their
+        /// Picks the requests with which one client could keep every worker busy. They have workers of their
         /// own, of which a client gets one at a time.
         std::function<bool(const ServerRequest&)> isCostly;
 
