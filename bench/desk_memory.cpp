@@ -1,5 +1,7 @@
 #include "bench/desk_memory.h"
 
+#include "bench/measures.h"
+
 #include "data/database/database_service.h"
 #include "features/announcements/data/announcement_settings_repository.h"
 #include "features/calls/data/call_repository.h"
@@ -19,18 +21,6 @@ namespace {
 
 Database& database() {
     return DatabaseService::instance().database();
-}
-
-/// A line of /proc/PID/status in MiB, such as "VmRSS".
-std::optional<double> statusMebibytes(qint64 pid, const QByteArray& key) {
-    QFile status(QString("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(key + ':'))
-            return line.mid(key.size() + 1).trimmed().split(' ').front().toDouble() / 1024.0;
-    }
-    return std::nullopt;
 }
 
 QString run(const QString& program, const QStringList& arguments) {
@@ -56,13 +46,6 @@ QString focusDesk(QProcess& desk) {
         QThread::msleep(20);
     }
     return {};
-}
-
-void stop(QProcess& desk) {
-    desk.terminate();
-    if (!desk.waitForFinished(10'000))
-        desk.kill();
-    desk.waitForFinished();
 }
 
 qint64 newestCall() {
@@ -101,7 +84,7 @@ DeskMemory measureDeskMemory(const QString& benchProgram, const std::vector<QStr
     desk.start(QFileInfo(benchProgram).absoluteDir().filePath("tavrin"), {"--unit"});
     if (!desk.waitForStarted() || focusDesk(desk).isEmpty()) {
         std::fprintf(stderr, "The desk did not show its window.\n");
-        stop(desk);
+        stopProcess(desk);
         return memory;
     }
     // Let the start-up's own work end before the first card.
@@ -129,16 +112,16 @@ DeskMemory measureDeskMemory(const QString& benchProgram, const std::vector<QStr
         CallRepository().updateCallStatus(*call, CallStatus::delivered);
         ++memory.reads;
         if (memory.reads == earlyAt)
-            memory.early = statusMebibytes(desk.processId(), "VmRSS");
+            memory.early = processMebibytes(desk.processId(), "VmRSS");
         if (memory.reads % 1000 == 0)
             std::fprintf(stderr, "  %d calls, %.1f MiB\n", memory.reads,
-                         statusMebibytes(desk.processId(), "VmRSS").value_or(0));
+                         processMebibytes(desk.processId(), "VmRSS").value_or(0));
     }
     if (memory.reads == lateAt)
-        memory.late = statusMebibytes(desk.processId(), "VmRSS");
-    memory.highest = statusMebibytes(desk.processId(), "VmHWM");
+        memory.late = processMebibytes(desk.processId(), "VmRSS");
+    memory.highest = processMebibytes(desk.processId(), "VmHWM");
     memory.secondsPerThousand = static_cast<double>(timer.elapsed()) / std::max(1, memory.reads);
-    stop(desk);
+    stopProcess(desk);
     return memory;
 }
 

@@ -9,6 +9,7 @@
 #include "bench/polling_load.h"
 #include "bench/school_generator.h"
 #include "bench/screen_timings.h"
+#include "bench/server_load.h"
 #include "bench/window_start.h"
 #include "core/net/http_client.h"
 #include "core/security/password_service.h"
@@ -25,7 +26,9 @@
 #include "ui/theme.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -41,6 +44,9 @@ struct Options {
     int pinReads = 100;
     int memoryEarlyAt = 1000;
     int memoryLateAt = 10'000;
+    bool onlyServerLoads = false;
+    QString
+        otherProgram; ///< another build of the call computer, measured beside this one under the same loads
 };
 
 Options optionsFrom(const QStringList& arguments) {
@@ -54,6 +60,9 @@ Options optionsFrom(const QStringList& arguments) {
         options.memoryEarlyAt = 100;
         options.memoryLateAt = 1000;
     }
+    options.onlyServerLoads = arguments.contains("--server-loads");
+    if (const qsizetype at = arguments.indexOf("--compare-with"); at > 0)
+        options.otherProgram = arguments.value(at + 1);
     return options;
 }
 
@@ -146,10 +155,11 @@ Figure cardReadFigure(const QString& when, const DeskReadTimings& timings) {
     };
 }
 
+QString mebibytes(const std::optional<double>& value) {
+    return value ? QString::number(*value, 'f', 1) + " MiB" : QString("not read");
+}
+
 void addMemoryFigures(std::vector<Figure>& figures, const DeskMemory& memory, int earlyAt, int lateAt) {
-    const auto mebibytes = [](const std::optional<double>& value) {
-        return value ? QString::number(*value, 'f', 1) + " MiB" : QString("not read");
-    };
     figures.push_back({
         .measure =
             QString("Desk's resident memory at call %1 (peak %2)").arg(lateAt).arg(mebibytes(memory.highest)),
@@ -174,6 +184,84 @@ void addMemoryFigures(std::vector<Figure>& figures, const DeskMemory& memory, in
     });
 }
 
+QString answersOf(const ServerLoad& load) {
+    QStringList parts;
+    for (const auto& [status, count] : load.answers)
+        parts.append(
+            QString("%1× %2").arg(count).arg(status == 0 ? QString("none") : QString::number(status)));
+    return parts.join(", ");
+}
+
+/// This build's figure, and the other build's as its floor when there is one.
+struct Compared {
+    ServerLoad mine;
+    std::optional<ServerLoad> other;
+};
+
+void addServerLoadFigures(std::vector<Figure>& figures, const QString& load, const Compared& measured) {
+    const auto floorOf = [&](const std::function<QString(const ServerLoad&)>& figure) {
+        return measured.other ? figure(*measured.other) + " before the limits" : QString();
+    };
+    const auto memory = [](const ServerLoad& run) {
+        return QString("%1; %2").arg(mebibytes(run.highest), mebibytes(run.after));
+    };
+    const auto poll = [](const ServerLoad& run) {
+        return QString("%1 (%2 failed)")
+            .arg(milliseconds(run.polling.latencies.p99()))
+            .arg(run.polling.failures);
+    };
+    const ServerLoad& mine = measured.mine;
+    figures.push_back({
+        .measure = QString("Call computer under %1: resident memory, peak; 10 s after").arg(load),
+        .value = memory(mine),
+        .floor = floorOf(memory),
+        .target = "120 MiB; 120 MiB",
+        .met = mine.started && mine.highest <= 120 && mine.after <= 120,
+    });
+    figures.push_back({
+        .measure = QString("  the teachers' polls from another address meanwhile: p99"),
+        .value = poll(mine),
+        .floor = floorOf(poll),
+        .target = "1 s",
+        .met = mine.started && mine.polling.latencies.count() > 0 && mine.polling.latencies.p99() <= 1000,
+    });
+    figures.push_back({
+        .measure = QString("  the load's answers (%1 bytes each), slowest").arg(mine.answerBytes),
+        .value = QString("%1; %2").arg(answersOf(mine), milliseconds(mine.loadLatencies.maximum())),
+        .floor = floorOf([](const ServerLoad& run) {
+            return QString("%1; %2").arg(answersOf(run), milliseconds(run.loadLatencies.maximum()));
+        }),
+    });
+}
+
+void addServerLoads(std::vector<Figure>& figures, const Options& options, const QString& benchProgram,
+                    const GeneratedSchool& school, const QString& serverAddress) {
+    const QString program = QFileInfo(benchProgram).absoluteDir().filePath("tavrin");
+    // scripts/bench gives this machine a second address, from which the load comes.
+    const QString otherAddress = serverAddress == "192.168.77.11" ? "192.168.77.10" : "192.168.77.11";
+    const ServerLoadAddresses addresses = {
+        .server = serverAddress, .load = otherAddress, .teachers = serverAddress};
+    const auto onBoth = [&](const std::function<ServerLoad(const QString&)>& measure) {
+        Compared compared{.mine = measure(program)};
+        if (!options.otherProgram.isEmpty())
+            compared.other = measure(options.otherProgram);
+        return compared;
+    };
+
+    say("flooding the call computer with long logins");
+    addServerLoadFigures(
+        figures, "250 parallel logins of 1.9 MiB from one address",
+        onBoth([&](const QString& which) { return measureLoginFlood(which, school.teacherIds, addresses); }));
+    say("asking for the pupil list with every text at its longest");
+    lengthenPupilTexts();
+    addServerLoadFigures(
+        figures,
+        QString("6 clients asking for all %1 pupils, every text at its longest").arg(options.size.pupils),
+        onBoth([&](const QString& which) {
+            return measureLongLists(which, school.teacherIds, addresses, options.pollingTime);
+        }));
+}
+
 int run(const QStringList& arguments) {
     const Options options = optionsFrom(arguments);
     std::vector<Figure> figures;
@@ -188,6 +276,12 @@ int run(const QStringList& arguments) {
         return 1;
     }
     const QUrl base(*RemoteAccessServer::instance().baseUrl());
+    if (options.onlyServerLoads) {
+        RemoteAccessServer::instance().stop();
+        addServerLoads(figures, options, arguments.value(0), school, base.host());
+        print(figures);
+        return 0;
+    }
     const QStringList tokens = signInTeachers(school.teacherIds);
 
     say("polling without history");
@@ -254,6 +348,7 @@ int run(const QStringList& arguments) {
     const DeskMemory memory =
         measureDeskMemory(arguments.value(0), school.cardUids, options.memoryEarlyAt, options.memoryLateAt);
     addMemoryFigures(figures, memory, options.memoryEarlyAt, options.memoryLateAt);
+    addServerLoads(figures, options, arguments.value(0), school, base.host());
 
     print(figures);
     return 0;

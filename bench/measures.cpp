@@ -1,5 +1,7 @@
 #include "bench/measures.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QStringList>
 
 #include <algorithm>
@@ -40,6 +42,24 @@ void print(const std::vector<Figure>& figures) {
         std::printf("%s\n", qUtf8Printable(line.trimmed()));
     }
     std::fflush(stdout);
+}
+
+std::optional<double> processMebibytes(qint64 pid, const QByteArray& key) {
+    QFile status(QString("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(key + ':'))
+            return line.mid(key.size() + 1).trimmed().split(' ').front().toDouble() / 1024.0;
+    }
+    return std::nullopt;
+}
+
+void stopProcess(QProcess& process) {
+    process.terminate();
+    if (!process.waitForFinished(10'000))
+        process.kill();
+    process.waitForFinished();
 }
 
 } // namespace merovia::bench

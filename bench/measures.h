@@ -2,8 +2,12 @@
 
 #include <QString>
 
+#include <optional>
+
 #include <chrono>
 #include <vector>
+
+class QProcess;
 
 namespace merovia::bench {
 
@@ -41,5 +45,11 @@ struct Figure {
 void print(const std::vector<Figure>& figures);
 
 QString milliseconds(double value);
+
+/// A line of /proc/PID/status in MiB, such as "VmRSS".
+std::optional<double> processMebibytes(qint64 pid, const QByteArray& key);
+
+/// Asks the process to end, and ends it when it does not.
+void stopProcess(QProcess& process);
 
 } // namespace merovia::bench

@@ -18,7 +18,8 @@ using Clock = std::chrono::steady_clock;
 /// One client: a socket that stays open while the server keeps it so.
 class Client {
 public:
-    Client(const QString& host, int port, const QString& token) : host_(host), port_(port) {
+    Client(const QString& host, int port, const QString& token, const QString& ownAddress)
+        : host_(host), port_(port), ownAddress_(ownAddress) {
         request_ = "GET /api/calls?after_id=0&active=1 HTTP/1.1\r\nHost: okul\r\nAuthorization: Bearer " +
                    token.toUtf8() + "\r\n\r\n";
     }
@@ -47,6 +48,15 @@ private:
         ::inet_pton(AF_INET, qUtf8Printable(host_), &address.sin_addr);
         const int one = 1;
         ::setsockopt(socket_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        if (!ownAddress_.isEmpty()) {
+            sockaddr_in own{};
+            own.sin_family = AF_INET;
+            ::inet_pton(AF_INET, qUtf8Printable(ownAddress_), &own.sin_addr);
+            if (::bind(socket_, reinterpret_cast<sockaddr*>(&own), sizeof own) != 0) {
+                disconnect();
+                return false;
+            }
+        }
         if (::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
             disconnect();
             return false;
@@ -108,6 +118,7 @@ private:
 
     QString host_;
     int port_;
+    QString ownAddress_;
     QByteArray request_;
     int socket_ = -1;
     QByteArray buffer_;
@@ -123,11 +134,12 @@ struct BackgroundPolling::State {
     Clock::time_point startedAt = Clock::now();
 };
 
-BackgroundPolling::BackgroundPolling(const QString& host, int port, const QStringList& tokens)
+BackgroundPolling::BackgroundPolling(const QString& host, int port, const QStringList& tokens,
+                                     const QString& ownAddress)
     : state_(std::make_unique<State>()) {
     for (const QString& token : tokens) {
-        state_->threads.emplace_back([state = state_.get(), host, port, token] {
-            Client client(host, port, token);
+        state_->threads.emplace_back([state = state_.get(), host, port, token, ownAddress] {
+            Client client(host, port, token, ownAddress);
             Samples latencies;
             int failures = 0;
             while (!state->stopping) {

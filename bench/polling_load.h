@@ -18,10 +18,12 @@ struct PollingResult {
 PollingResult pollOpenCalls(const QString& host, int port, const QStringList& tokens,
                             std::chrono::seconds duration);
 
-/// Sends the same load from a thread of its own until `stop` is called, for figures taken under load.
+/// Sends the same load from a thread of its own until `stop` is called, for figures taken under load. The
+/// clients connect from `ownAddress` when one is given.
 class BackgroundPolling {
 public:
-    BackgroundPolling(const QString& host, int port, const QStringList& tokens);
+    BackgroundPolling(const QString& host, int port, const QStringList& tokens,
+                      const QString& ownAddress = {});
     ~BackgroundPolling();
 
     BackgroundPolling(const BackgroundPolling&) = delete;

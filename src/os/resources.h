@@ -9,6 +9,9 @@ namespace merovia::os {
 /// How much of this process is in physical memory.
 qint64 residentMemoryBytes();
 
+/// Hands the memory that this process has freed back to the system, where the allocator keeps it for later.
+void releaseFreedMemory();
+
 /// Pushes a folder's renames and deletions through to the disk, where its file system can do that.
 void flushFolder(const QString& path);
 

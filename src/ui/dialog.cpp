@@ -145,7 +145,7 @@ bool Dialog::focusNextPrevChild(bool forward) {
 
 void Dialog::keyPressEvent(QKeyEvent* event) {
     const bool isEnter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (event->key() == Qt::Key_Escape)
+    if (event->key() == Qt::Key_Escape && isDismissedByEscape_)
         dismiss();
     else if (isEnter && defaultButton_ && !event->isAutoRepeat() && !isHidden())
         defaultButton_->click();

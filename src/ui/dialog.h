@@ -35,6 +35,13 @@ public:
     /// Escape always dismisses a dialog that is not busy; a click beside it does unless this is switched off.
     void setDismissedByOutsideClick(bool dismissed) { isDismissedByOutsideClick_ = dismissed; }
 
+    /// Neither Escape nor a click beside it closes the dialog, only its own buttons: for what is shown once
+    /// and lost when it closes.
+    void setClosedOnlyByItsButtons() {
+        isDismissedByOutsideClick_ = false;
+        isDismissedByEscape_ = false;
+    }
+
     /// Called when the dialog closes by Escape, a click beside it or its cancel button.
     void setOnDismissed(Callback onDismissed) { onDismissed_ = std::move(onDismissed); }
 
@@ -70,6 +77,7 @@ private:
     Button* defaultButton_ = nullptr;
     QPointer<QWidget> earlierFocus_;
     bool isDismissedByOutsideClick_ = true;
+    bool isDismissedByEscape_ = true;
     Callback onDismissed_;
 };
 

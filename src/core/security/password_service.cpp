@@ -31,6 +31,15 @@ bool PasswordRecord::matches(const QString& secret) const {
     return crypto::constantTimeEquals(crypto::pbkdf2(secret.toUtf8(), *saltBytes, iterations), *hashBytes);
 }
 
+const PasswordRecord& PasswordRecord::standIn() {
+    // Fixed bytes, derived from no secret: finding one that hashes to them is as hard as reversing SHA-256.
+    static const PasswordRecord record = {
+        .hash = "c3RhbmQtaW4gdmVyaWZpZXIsIG1hdGNoZXMgbm9uZS4=",
+        .salt = "bWVyb3ZpYS1zdGFuZC1pbg==",
+    };
+    return record;
+}
+
 PasswordRecord PasswordService::createRecord(const QString& password, DirectorPin directorPin) {
     if (directorPin == DirectorPin::Refuse || !isDirectorPin(password))
         validatePassword(password);

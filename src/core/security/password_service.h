@@ -24,6 +24,10 @@ struct PasswordRecord {
 
     /// As slow as `derive`. A damaged record matches nothing.
     bool matches(const QString& secret) const;
+
+    /// A record that matches no secret and takes as long to check as a real one. Checked where there is no
+    /// account, so that the time of a refusal does not tell whether the name exists.
+    static const PasswordRecord& standIn();
 };
 
 using TeacherPinRecord = PasswordRecord;

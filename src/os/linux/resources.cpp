@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace merovia::os {
@@ -28,6 +29,10 @@ private:
 qint64 residentMemoryBytes() {
     const qint64 residentPages = readFile("/proc/self/statm").split(' ').value(1).toLongLong();
     return residentPages * ::sysconf(_SC_PAGESIZE);
+}
+
+void releaseFreedMemory() {
+    ::malloc_trim(0);
 }
 
 void flushFolder(const QString& path) {

@@ -3,6 +3,8 @@
 #include "base/files.h"
 #include "os/windows/win32/system_resources.h"
 
+#include <malloc.h>
+
 namespace merovia::os {
 namespace {
 
@@ -18,6 +20,10 @@ public:
 
 qint64 residentMemoryBytes() {
     return win32::workingSetBytes();
+}
+
+void releaseFreedMemory() {
+    _heapmin();
 }
 
 void flushFolder(const QString& path) {

@@ -1,6 +1,7 @@
 #include "app/management_screens.h"
 #include "core/security/session_context.h"
 #include "features/auth/data/user_repository.h"
+#include "features/auth/presentation/password_reset_dialog.h"
 #include "features/school/data/school_order_profile_repository.h"
 #include "support/screen_test.h"
 #include "support/stand_in.h"
@@ -13,6 +14,7 @@ namespace merovia::test {
 namespace {
 
 using testing::AllOf;
+using testing::Not;
 
 class SignInGateTest : public ScreenTest {
 protected:
@@ -122,6 +124,7 @@ TEST_F(SignInGateTest, WithoutAMailProgramTheRequestCodeIsStillShown) {
     const QByteArray programs = qgetenv("PATH");
     const auto restorePath = qScopeGuard([&] { qputenv("PATH", programs); });
     qputenv("PATH", path("no-programs").toUtf8());
+    const SupportDesk support;
     addUser(AppRoles::director);
     showGate();
 
@@ -133,6 +136,19 @@ TEST_F(SignInGateTest, WithoutAMailProgramTheRequestCodeIsStillShown) {
     EXPECT_EQ(notice(), "");
     click("E-postayı Tekrar Aç");
     EXPECT_THAT(notice(), Holds("E-posta uygulaması açılamadı."));
+}
+
+TEST_F(SignInGateTest, WithoutTheSupportsKeyNoResetRequestIsOffered) {
+    addUser(AppRoles::director);
+    showGate();
+    EXPECT_THAT(shownText(), Holds("Destek ile şifre sıfırlama bu kurulumda ayarlanmamış."));
+    click("Şifremi Unuttum");
+    screenshot("forgot-password-without-key");
+    EXPECT_THAT(shownText(), AllOf(Holds(supportResetUnavailableMessage), Not(Holds("Talep"))));
+    EXPECT_FALSE(hasButton("Talep Kodu Oluştur ve E-postayı Aç"));
+    click("Kapat");
+    EXPECT_FALSE(hasDialog());
+    EXPECT_EQ(count("password_reset_requests"), 0);
 }
 
 TEST_F(SignInGateTest, AFirstSetupThatCameTooLateLeavesTheDirectorPasswordOn) {

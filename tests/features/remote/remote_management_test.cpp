@@ -1,5 +1,6 @@
 #include "client_test.h"
 #include "core/settings/system_settings.h"
+#include "features/auth/presentation/password_reset_dialog.h"
 #include "support/support_desk.h"
 
 #include <QApplication>
@@ -130,6 +131,15 @@ TEST_F(RemoteManagement, AttendanceIsSavedOnlyForADayThatLoaded) {
     EXPECT_THAT(shownText(),
                 AllOf(Holds("2026-03-10"), Holds("Devam takibi açılamadı:\nBağlantı reddedildi.")));
     EXPECT_FALSE(button("Kaydet")->isEnabled());
+}
+
+TEST_F(RemoteManagement, WithoutTheSupportsKeyNoResetRequestIsOffered) {
+    addUser(AppRoles::director);
+    show<RemoteMobileScreen>(ClientMode::RemoteManagement);
+    click("Sunucuyu otomatik bul");
+    click("Şifremi unuttum");
+    EXPECT_THAT(shownText(), Holds(supportResetUnavailableMessage));
+    EXPECT_FALSE(hasButton("Talep kodu oluştur"));
 }
 
 TEST_F(RemoteManagement, AForgottenPasswordIsResetOnTheCallComputer) {

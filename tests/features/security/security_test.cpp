@@ -4,6 +4,7 @@
 #include "support/center_test.h"
 
 #include <QClipboard>
+#include <QTest>
 
 namespace merovia::test {
 namespace {
@@ -20,6 +21,10 @@ protected:
         click("Yeni Anahtar Üret");
         click("Panoya Kopyala");
         screenshot("recovery-key");
+        // The key is shown this once: neither Escape nor a click beside the dialog may take it away.
+        press(Qt::Key_Escape);
+        QTest::mouseClick(front(), Qt::LeftButton, {}, QPoint(4, 4));
+        EXPECT_TRUE(hasButton("Kaydettim ve Kapat"));
         click("Kaydettim ve Kapat");
         return QGuiApplication::clipboard()->text();
     }

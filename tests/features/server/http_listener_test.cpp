@@ -40,19 +40,27 @@ public:
     }
 };
 
-QByteArray post(qsizetype size) {
-    return "POST / HTTP/1.1\r\nConnection: close\r\nContent-Length: " + QByteArray::number(size) +
+QByteArray post(qsizetype size, const QByteArray& path = "/") {
+    return "POST " + path + " HTTP/1.1\r\nConnection: close\r\nContent-Length: " + QByteArray::number(size) +
            "\r\n\r\n" + QByteArray(size, 'x');
 }
 
 class HttpListenerTest : public SchoolTest {
 protected:
-    ~HttpListenerTest() override { gate_.set_value(); }
+    ~HttpListenerTest() override { openGate(); }
+
+    void openGate() {
+        if (!isGateOpen_.exchange(true))
+            gate_.set_value();
+    }
 
     ServerResponse answer(const ServerRequest& request) {
         ++answered;
         if (request.path == "/costly")
             gateIsOpen_.wait();
+        if (request.path == "/long")
+            return {.contentType = "text/plain",
+                    .body = QByteArray(HttpListener::memoryLimitPerAddress, 'y')};
         return ServerResponse::json(
             {{"path", request.path}, {"query", request.query}, {"size", request.body.size()}});
     }
@@ -60,6 +68,7 @@ protected:
     std::atomic<int> answered = 0;
 
 private:
+    std::atomic<bool> isGateOpen_ = false;
     std::promise<void> gate_;
     std::shared_future<void> gateIsOpen_ = gate_.get_future();
 
@@ -147,6 +156,52 @@ TEST_F(HttpListenerTest, AFloodOfCostlyRequestsHoldsOneWorker) {
     EXPECT_THAT(RawClient(lastRequest).hearOut(), Holds("/last"));
     const RawClient otherPhone(costly, "127.0.0.2");
     EXPECT_TRUE(waitUntil([this] { return answered == 3; }));
+}
+
+TEST_F(HttpListenerTest, WhatOneAddressAndAllTogetherHoldIsBounded) {
+    const qsizetype size = HttpListener::bodyLimit;
+    const int bodiesInAShare = static_cast<int>(HttpListener::memoryLimitPerAddress / size);
+    const auto hold = [&](const char* address) {
+        // The first is answered, slowly; the rest wait behind it with their bodies.
+        std::list<RawClient> held;
+        for (int index = 0; index < bodiesInAShare; ++index)
+            held.emplace_back(post(size, "/costly"), address);
+        return held;
+    };
+    const QString busy = "HTTP/1.1 503 Service Unavailable";
+    // The bodies sent last may still lie in the socket, not yet taken from the budget.
+    const auto isRefused = [&](const QByteArray& request, const char* address) {
+        return waitUntil([&] { return RawClient(request, address).hearOut().startsWith(busy); });
+    };
+
+    std::list<RawClient> first = hold("127.0.0.1");
+    EXPECT_TRUE(isRefused(post(size), "127.0.0.1"));
+    EXPECT_THAT(RawClient(post(size), "127.0.0.1").hearOut(),
+                Holds("\r\n\r\n{\"error\":\"Sunucu şu anda yoğun. Lütfen biraz sonra tekrar deneyin.\"}"));
+    EXPECT_THAT(RawClient(post(size), "127.0.0.2").hearOut(), Holds(R"("size":2097152)"));
+
+    std::list<RawClient> second = hold("127.0.0.2");
+    std::list<RawClient> third = hold("127.0.0.3");
+    EXPECT_TRUE(isRefused(post(size), "127.0.0.4"));
+    EXPECT_THAT(RawClient(post(1000), "127.0.0.4").hearOut(), Holds(busy));
+    // A request without a body takes nothing, and its short answer is the connection's own.
+    EXPECT_THAT(RawClient(lastRequest, "127.0.0.4").hearOut(), Holds("/last"));
+
+    openGate();
+    for (std::list<RawClient>* clients : {&first, &second, &third}) {
+        for (RawClient& held : *clients)
+            EXPECT_THAT(held.hearOut(), Holds(R"("size":2097152)"));
+    }
+    EXPECT_THAT(RawClient(post(size), "127.0.0.4").hearOut(), Holds(R"("size":2097152)"));
+
+    // An answer counts as well: one longer than a share is sent while it is the address's only one.
+    const QByteArray longAnswer = "GET /long HTTP/1.1\r\nConnection: close\r\n\r\n";
+    RawClient unread(longAnswer, "127.0.0.5");
+    ASSERT_TRUE(unread.waitForReadyRead(20'000)); // its answer is being written, and holds its bytes
+    EXPECT_THAT(RawClient(longAnswer, "127.0.0.5").hearOut(), Holds(busy));
+    const QString wholeAnswer = "\r\n\r\n" + QString(HttpListener::memoryLimitPerAddress, 'y');
+    EXPECT_TRUE(unread.hearOut().endsWith(wholeAnswer));
+    EXPECT_TRUE(RawClient(longAnswer, "127.0.0.5").hearOut().endsWith(wholeAnswer));
 }
 
 } // namespace

@@ -103,6 +103,44 @@ TEST_F(Logins, EveryRefusedTeacherHearsTheSame) {
         EXPECT_EQ(teacherLogin(code, "2468"), wrongPin) << code;
 }
 
+/// The fastest of three tries: a busy machine only ever makes a try slower.
+std::chrono::steady_clock::duration fastestOf(const std::function<void(int)>& attempt) {
+    auto fastest = std::chrono::steady_clock::duration::max();
+    for (int round = 0; round < 3; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        attempt(round);
+        fastest = std::min(fastest, std::chrono::steady_clock::now() - start);
+    }
+    return fastest;
+}
+
+TEST_F(Logins, ARefusalTakesAsLongWhetherOrNotTheAccountExists) {
+    addUser(AppRoles::director);
+    addTeacher({.loginCode = "1000"});
+    database().execute("UPDATE app_users SET is_active = 0 WHERE username = 'mudur'");
+    addUser(AppRoles::administrator, "yonetici");
+    struct Case {
+        const char* what;
+        std::function<QString(int)> existing;
+        std::function<QString(int)> unknown;
+    };
+    const auto address = [](int round) { return QString("10.0.1.%1").arg(round); };
+    const Case cases[] = {
+        {"management login", [&](int round) { return login("yonetici", "yanlış", address(round)); },
+         [&](int round) { return login("kimse", "yanlış", address(round)); }},
+        {"passive account", [&](int round) { return login("yonetici", "yanlış", address(round)); },
+         [&](int round) { return login("mudur", accountPassword, address(round)); }},
+        {"teacher login", [&](int round) { return teacherLogin("1000", "0000", address(round)); },
+         [&](int round) { return teacherLogin("1001", "0000", address(round)); }},
+    };
+    for (const Case& item : cases) {
+        const auto existing = fastestOf([&](int round) { EXPECT_THAT(item.existing(round), Holds("401")); });
+        const auto unknown = fastestOf([&](int round) { EXPECT_THAT(item.unknown(round), Holds("401")); });
+        // Without the stand-in the unknown name answered some thirty times sooner.
+        EXPECT_GT(unknown * 4, existing) << item.what;
+    }
+}
+
 TEST_F(Logins, AStrangersEndlessNameDoesNotFillTheAuditTrail) {
     EXPECT_EQ(login(QString(1'000'000, 'a'), "x"), wrongPassword);
     EXPECT_LT(auditTrail().join("").size(), 1000);

@@ -90,6 +90,8 @@ std::optional<AppUser> UserRepository::login(const QString& username, const QStr
 
     const Attempt attempt = database().transaction([&] { return beginAttempt(database(), name); });
     if (!attempt.account) {
+        // As slow as a wrong password, so that the refusal does not tell which names exist.
+        PasswordService::verify(PasswordRecord::standIn(), password);
         record(attempt.refusalAction, attempt.refusalDetail);
         return std::nullopt;
     }

@@ -4,6 +4,7 @@
 #include "features/auth/presentation/change_password_dialog.h"
 #include "features/auth/presentation/first_setup_form.h"
 #include "features/auth/presentation/login_form.h"
+#include "features/auth/services/support_signature_verifier.h"
 #include "ui/brand_panel.h"
 #include "ui/focus.h"
 #include "ui/kit.h"
@@ -46,7 +47,9 @@ QWidget* helpCard() {
     QBoxLayout* texts = column(
         {text("Şifrenizi unuttuysanız", TextStyle::Strong)->colored(theme::surface),
          text(
-             "Giriş formundaki Şifremi Unuttum düğmesiyle Ostrel Elektronik’e süreli talep kodu gönderin. Yerel kurtarma aracı acil durum seçeneği olarak kalır.",
+             SupportSignatureVerifier::hasKey()
+                 ? "Giriş formundaki Şifremi Unuttum düğmesiyle Ostrel Elektronik’e süreli talep kodu gönderin. Yerel kurtarma aracı acil durum seçeneği olarak kalır."
+                 : "Destek ile şifre sıfırlama bu kurulumda ayarlanmamış. Kurtarma anahtarıyla Şifre Kurtarma aracını kullanın ya da başka bir müdür hesabıyla giriş yapın.",
              TextStyle::Caption)
              ->colored(theme::divider)},
         2);

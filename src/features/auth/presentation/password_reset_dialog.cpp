@@ -1,5 +1,6 @@
 #include "features/auth/presentation/password_reset_dialog.h"
 
+#include "features/auth/services/support_signature_verifier.h"
 #include "ui/kit.h"
 
 namespace merovia {
@@ -17,9 +18,16 @@ PasswordResetDialog::PasswordResetDialog(QWidget* owner, Options options)
       requestButton_(filledButton(options_.requestLabel, options_.requestIcon, [this] { createRequest(); })),
       step_(new Slot),
       failure_(new FailureLine) {
+    closeButton_ = addCancelButton("Kapat");
+    if (!SupportSignatureVerifier::hasKey()) {
+        setContent({(new Card(row({new IconView("info", theme::warning),
+                                   grow(text(supportResetUnavailableMessage))}),
+                              theme::gap))
+                        ->colored(theme::tint(theme::warning))});
+        return;
+    }
     step_->setContent(aligned(requestButton_, Qt::AlignLeft));
     setContent({text(options_.explanation, TextStyle::Muted), identifier_, step_, failure_});
-    closeButton_ = addCancelButton("Kapat");
 }
 
 void PasswordResetDialog::createRequest() {

@@ -51,6 +51,11 @@ bool SupportSignatureVerifier::verify(const QByteArray& payload, const QByteArra
     return isSigned;
 }
 
+bool SupportSignatureVerifier::hasKey() {
+    const std::lock_guard lock(keyMutex);
+    return supportKey() != nullptr;
+}
+
 void SupportSignatureVerifier::replaceKey(const QByteArray& publicKeyPem) {
     const std::lock_guard lock(keyMutex);
     supportKey() =

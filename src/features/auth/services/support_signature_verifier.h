@@ -10,6 +10,9 @@ class SupportSignatureVerifier {
 public:
     static bool verify(const QByteArray& payload, const QByteArray& signature);
 
+    /// False when the program was built without a usable key: then no reset code can ever be accepted.
+    static bool hasKey();
+
     /// Lets a test be the support. An empty text brings the built-in key back.
     static void replaceKey(const QByteArray& publicKeyPem);
 };

@@ -124,7 +124,7 @@ void SecuritySettingsScreen::showKey(const QString& key) {
     });
     // No default button: the Enter that confirmed the question must not also close the only sight of the key.
     dialog->addButton(filledButton("Kaydettim ve Kapat", {}, [dialog] { dialog->dismiss(); }));
-    dialog->setDismissedByOutsideClick(false);
+    dialog->setClosedOnlyByItsButtons();
     dialog->setOnDismissed([this] { load(); });
     dialog->open();
 }

@@ -64,7 +64,10 @@ std::optional<TeacherLogin> countAttempt(Database& database, const QString& code
 std::optional<RemoteSignIn> RemoteUserRepository::signInTeacher(const QString& code, const QString& pin) {
     const Timestamp now = Clock::now();
     const std::optional<TeacherLogin> teacher = countAttempt(database(), code, now);
-    if (!teacher || teacher->lockedUntil > now || !TeacherPinService::verify(teacher->pin, pin))
+    // An unknown code is checked against the stand-in, so that the refusal takes as long as a wrong PIN's.
+    const bool isRightPin =
+        TeacherPinService::verify(teacher ? teacher->pin : PasswordRecord::standIn(), pin);
+    if (!teacher || teacher->lockedUntil > now || !isRightPin)
         return std::nullopt;
 
     database().update("staff_members",

@@ -45,8 +45,10 @@ ServerResponse Dispatcher::handle(const ServerRequest& request) {
     }
 }
 
-bool Dispatcher::isOpenAndCostly(const ServerRequest& request) {
-    return request.method == u"POST" && !routeOf(request).right.allows;
+bool Dispatcher::isCostly(const ServerRequest& request) {
+    // The whole pupil list grows with the school; asked for side by side, it would hold up every poll.
+    const bool isWholePupilList = request.method == u"GET" && request.path == u"/api/students";
+    return isWholePupilList || (request.method == u"POST" && !routeOf(request).right.allows);
 }
 
 ServerResponse Dispatcher::answer(const Route& route, const ServerRequest& request) {

@@ -13,8 +13,9 @@ public:
 
     void endAllSessions() { sessions_.clear(); }
 
-    /// Whether anyone may send this request although it hashes a password or checks a signature.
-    static bool isOpenAndCostly(const ServerRequest& request);
+    /// Whether the request hashes a password or checks a signature, and anyone may send it; or whether it
+    /// reads a list that grows with the school. Such requests take turns per address on workers of their own.
+    static bool isCostly(const ServerRequest& request);
 
 private:
     ServerResponse answer(const Route& route, const ServerRequest& request);

@@ -1,6 +1,8 @@
 #include "features/server/services/http_listener.h"
 
 #include "core/runtime/periods.h"
+#include "features/server/services/memory_budget.h"
+#include "os/resources.h"
 #include "os/sockets.h"
 #include "os/system.h"
 
@@ -26,6 +28,11 @@ using tcp = asio::ip::tcp;
 constexpr int workerCount = 3;
 constexpr int costlyWorkerCount = 2;
 
+// After a burst of this much, the freed memory is handed back to the system rather than kept for the next.
+constexpr qint64 burstSize = 4 * 1024 * 1024;
+
+const char* const busyMessage = "Sunucu şu anda yoğun. Lütfen biraz sonra tekrar deneyin.";
+
 constexpr std::pair<const char*, const char*> securityHeaders[] = {
     {"Cache-Control", "no-store"},
     {"X-Content-Type-Options", "nosniff"},
@@ -39,9 +46,10 @@ QString toText(beast::string_view bytes) {
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-ServerRequest toServerRequest(const http::request<http::string_body>& message, const QString& clientAddress) {
+/// Takes the body out of the message, so that it is held once.
+ServerRequest toServerRequest(http::request<http::string_body>& message, const QString& clientAddress) {
     const QString target = toText(message.target());
-    return {
+    ServerRequest request = {
         .method = toText(message.method_string()),
         .path = target.section('?', 0, 0),
         .query = target.section('?', 1),
@@ -49,6 +57,15 @@ ServerRequest toServerRequest(const http::request<http::string_body>& message, c
         .body = QByteArray::fromStdString(message.body()),
         .clientAddress = clientAddress,
     };
+    std::string().swap(message.body());
+    return request;
+}
+
+/// What a body will hold once read: the limit when the client does not say.
+qint64 expectedBodySize(const http::request_parser<http::string_body>& parser) {
+    if (parser.chunked())
+        return HttpListener::bodyLimit;
+    return static_cast<qint64>(parser.content_length().value_or(0));
 }
 
 /// What is said to a request that could not be read; none when nobody is left to hear it.
@@ -62,11 +79,15 @@ std::optional<ServerResponse> refusalOf(const beast::error_code& error) {
     return isMalformed ? std::optional(ServerResponse::error(400, invalidRequestMessage)) : std::nullopt;
 }
 
-/// Where requests are answered.
+/// Where requests are answered, and the memory that their bodies and answers may hold.
 struct Workers {
     using Queue = asio::strand<asio::thread_pool::executor_type>;
 
     HttpListener::Handlers handlers;
+    MemoryBudget budget{{.total = HttpListener::memoryLimit,
+                         .perAddress = HttpListener::memoryLimitPerAddress,
+                         .burst = burstSize},
+                        os::releaseFreedMemory};
     asio::thread_pool ordinary{workerCount};
     asio::thread_pool costly{costlyWorkerCount};
 };
@@ -113,9 +134,19 @@ private:
         if (!error && size > HttpListener::headerLimit)
             error = http::error::header_limit;
         if (error || parser_->is_done())
-            handOver(error, size);
-        else
-            http::async_read(stream_, buffer_, *parser_, then(&Connection::handOver));
+            return handOver(error, size);
+
+        // The parser has already refused a declared length over the limit.
+        const qint64 bodySize = std::min<qint64>(expectedBodySize(*parser_), HttpListener::bodyLimit);
+        if (bodySize > 0) {
+            share_ = workers_.budget.tryTake(client_->address, bodySize);
+            if (!share_) {
+                // The body is read and dropped after the answer, so the client hears it (see discardTheRest).
+                staysOpen_ = false;
+                return write(ServerResponse::error(503, busyMessage));
+            }
+        }
+        http::async_read(stream_, buffer_, *parser_, then(&Connection::handOver));
     }
 
     void handOver(beast::error_code error, size_t) {
@@ -149,6 +180,12 @@ private:
 
     void write(const ServerResponse& response) {
         waitingSince_ = std::chrono::steady_clock::now();
+        share_.reset();
+        if (response.body.size() > HttpListener::connectionAllowance) {
+            share_ = workers_.budget.tryTake(client_->address, response.body.size());
+            if (!share_)
+                return write(ServerResponse::error(503, busyMessage));
+        }
         response_.emplace(static_cast<http::status>(response.status), 11, response.body.toStdString());
         response_->set(http::field::content_type, response.contentType.constData());
         for (const auto& [name, value] : securityHeaders)
@@ -164,6 +201,7 @@ private:
 
     void goOn(beast::error_code error, size_t) {
         response_.reset();
+        share_.reset();
         if (!error && staysOpen_) {
             readRequest();
         } else if (!error) {
@@ -187,6 +225,7 @@ private:
     beast::flat_buffer buffer_{4 * HttpListener::headerLimit};
     std::optional<http::request_parser<http::string_body>> parser_;
     std::optional<http::response<http::string_body>> response_;
+    std::optional<MemoryBudget::Share> share_; ///< for the body being read or answered, or the long answer
     std::chrono::steady_clock::time_point waitingSince_; ///< for the client; never, while a worker has it
     bool staysOpen_ = false;
     std::atomic<bool> isAbandoned_ = false;

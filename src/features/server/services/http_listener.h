@@ -25,11 +25,20 @@ public:
     /// One more takes the place of the longest-waiting connection of the client that holds the most.
     static constexpr int connectionLimit = 256;
 
+    /// What a connection may hold of its own: the headers it reads and an answer up to this size. With the
+    /// connection limit, that bounds all of them together.
+    static constexpr int connectionAllowance = 4 * headerLimit;
+
+    /// What bodies and larger answers may hold at once, of all clients and of one address. More is refused
+    /// as busy until some is given back.
+    static constexpr qint64 memoryLimit = 48 * 1024 * 1024;
+    static constexpr qint64 memoryLimitPerAddress = 16 * 1024 * 1024;
+
     struct Handlers {
         /// Runs on several workers at once and must not throw.
         std::function<ServerResponse(const ServerRequest&)> answer;
 
-        /// Picks the requests with which a stranger could keep every worker busy. They have workers of their
+        /// Picks the requests with which one client could keep every worker busy. They have workers of their
         /// own, of which a client gets one at a time.
         std::function<bool(const ServerRequest&)> isCostly;
 

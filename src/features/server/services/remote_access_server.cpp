@@ -96,7 +96,7 @@ void RemoteAccessServer::listenOn(const QString& address) {
         address, localServerPort,
         HttpListener::Handlers{
             .answer = [this](const ServerRequest& request) { return dispatcher_.handle(request); },
-            .isCostly = Dispatcher::isOpenAndCostly,
+            .isCostly = Dispatcher::isCostly,
             .failed = recoverLater,
         });
     startResponder(address);
