@@ -9,6 +9,10 @@ namespace merovia::os {
 /// How much of this process is in physical memory.
 qint64 residentMemoryBytes();
 
+/// The most of this process that has been in physical memory since it started; 0 when the system does not
+/// tell.
+qint64 peakResidentMemoryBytes();
+
 /// Pushes a folder's renames and deletions through to the disk, where its file system can do that.
 void flushFolder(const QString& path);
 

@@ -20,6 +20,10 @@ qint64 residentMemoryBytes() {
     return win32::workingSetBytes();
 }
 
+qint64 peakResidentMemoryBytes() {
+    return win32::peakWorkingSetBytes();
+}
+
 void flushFolder(const QString& path) {
     win32::flushFolder(displayPath(path).toStdWString());
 }
