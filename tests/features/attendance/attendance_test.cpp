@@ -81,6 +81,7 @@ TEST_F(Attendance, APupilDeletedInAnotherWindowIsLeftOutOfTheDaysSave) {
     show<AttendanceScreen>();
     database().execute("DELETE FROM students WHERE id = ?", {deleted});
     click("Kaydet");
+    screenshot("attendance-deleted-pupil");
     EXPECT_EQ(notice(),
               "Günlük öğrenci takibi kaydedildi. Başka bir pencerede silinen öğrenci kayda alınmadı: "
               "Can Öztürk.");

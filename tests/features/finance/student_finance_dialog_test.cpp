@@ -102,6 +102,7 @@ TEST_F(StudentFees, APupilDeletedInAnotherWindowIsToldInTurkishAndSqlitesWordsAr
     database().execute("DELETE FROM students");
     type("Alınan ödeme", "100");
     click("Ödeme Ekle");
+    screenshot("finance-deleted-pupil");
     EXPECT_EQ(notice(),
               "Kayıt başka bir pencerede silinmiş veya değiştirilmiş. Listeyi yenileyip tekrar deneyin.");
     EXPECT_THAT(errorLog(), Holds("SQLite: FOREIGN KEY constraint failed"));
