@@ -13,6 +13,7 @@
 #include "core/runtime/periods.h"
 #include "core/runtime/runtime_health_monitor.h"
 #include "core/runtime/single_instance_service.h"
+#include "data/database/database_failure.h"
 #include "data/database/database_service.h"
 #include "features/calls/data/call_repository.h"
 #include "features/server/services/remote_access_server.h"
@@ -57,7 +58,7 @@ StartupOutcome prepareDatabase() {
             "Deneme verisi sifirlama, bekleyen geri yukleme veya veritabani butunluk kontrolu islemi tamamlanamadi.");
         outcome.startupError =
             "Program güvenli şekilde durduruldu. Veritabanı başlatılamadı veya geri yükleme tamamlanamadı: " +
-            failure.message();
+            startupFailureReason(failure);
     }
     return outcome;
 }

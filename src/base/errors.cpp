@@ -28,6 +28,9 @@ Failure Failure::current(std::source_location place) {
     } catch (const Error& error) {
         failure.message_ = error.message();
         failure.trace_.prepend(describe(error.origin()) + '\n');
+        failure.detail_ = error.detail();
+        if (!failure.detail_.isEmpty())
+            failure.trace_.prepend(failure.detail_ + '\n');
     } catch (const std::exception& error) {
         failure.message_ = QString::fromUtf8(error.what());
     } catch (...) {

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <exception>
+#include <optional>
 #include <source_location>
 #include <stdexcept>
 
@@ -15,6 +16,9 @@ public:
 
     QString message() const { return QString::fromUtf8(what()); }
     const std::source_location& origin() const { return origin_; }
+
+    /// What only the error log is told, such as a library's own words for the failure; empty when none.
+    virtual QString detail() const { return {}; }
 
 private:
     std::source_location origin_;
@@ -72,21 +76,31 @@ public:
     /// Where it was thrown, when that is known, and where it was caught.
     const QString& trace() const { return trace_; }
 
+    /// What only the error log is told (`Error::detail`); it is also part of the trace.
+    const QString& detail() const { return detail_; }
+
     template <typename Exception>
     bool is() const {
+        return as<Exception>().has_value();
+    }
+
+    /// A copy of the exception, when it is one of that type.
+    template <typename Exception>
+    std::optional<Exception> as() const {
         try {
             if (cause_)
                 std::rethrow_exception(cause_);
-        } catch (const Exception&) {
-            return true;
+        } catch (const Exception& exception) {
+            return exception;
         } catch (...) {
         }
-        return false;
+        return std::nullopt;
     }
 
 private:
     QString message_;
     QString trace_;
+    QString detail_;
     std::exception_ptr cause_;
 };
 

@@ -27,8 +27,10 @@ QString moneyInput(Cents cents, MoneyStyle style) {
         for (qsizetype position = text.size() - 3; position > 0; position -= 3)
             text.insert(position, '.');
     }
-    text += style == MoneyStyle::Point ? '.' : ',';
+    text += style == MoneyStyle::Point || style == MoneyStyle::Short ? '.' : ',';
     text += QString::number(magnitude % 100).rightJustified(2, '0');
+    if (style == MoneyStyle::Short && text.endsWith('0'))
+        text.chop(1);
     return cents < 0 ? '-' + text : text;
 }
 

@@ -16,6 +16,7 @@ enum class MoneyStyle {
     Plain,   ///< 1250,75
     Grouped, ///< 1.250,75
     Point,   ///< 1250.75
+    Short,   ///< 1250.5 and 1250.0: a point and as few decimals as the amount needs, at least one
 };
 
 /// The amount as a field holds it, without a currency.

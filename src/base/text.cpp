@@ -70,6 +70,10 @@ QString foldForSearch(const QString& text) {
     return folded;
 }
 
+bool isSameReference(const QString& first, const QString& second) {
+    return foldForSearch(first.trimmed()) == foldForSearch(second.trimmed());
+}
+
 QString turkishUpper(const QString& text) {
     return QString(text).replace(u'i', u'İ').toUpper();
 }

@@ -34,6 +34,11 @@ QString boolText(bool value);
 /// Lower-cases a text for searching, with I, İ, ı and i as one letter.
 QString foldForSearch(const QString& text);
 
+/// Whether two references that people type, such as a bank reference and a receipt number, are the same:
+/// blanks around them and letter case aside, with I, İ, ı and i as one letter, since a Turkish keyboard and
+/// another one give different letters for the same key.
+bool isSameReference(const QString& first, const QString& second);
+
 /// Upper-cases as Turkish does: i becomes İ.
 QString turkishUpper(const QString& text);
 

@@ -12,6 +12,10 @@ qint64 residentMemoryBytes();
 /// Hands the memory that this process has freed back to the system, where the allocator keeps it for later.
 void releaseFreedMemory();
 
+/// The most of this process that has been in physical memory since it started; 0 when the system does not
+/// tell.
+qint64 peakResidentMemoryBytes();
+
 /// Pushes a folder's renames and deletions through to the disk, where its file system can do that.
 void flushFolder(const QString& path);
 

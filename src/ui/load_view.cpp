@@ -37,7 +37,7 @@ void LoadView::showContent() {
 }
 
 void LoadView::showFailure(const Failure& failure) {
-    if (failurePrefix_.isEmpty() && !onFailure_)
+    if ((failurePrefix_.isEmpty() && !onFailure_) || !failure.detail().isEmpty())
         RuntimeLogService::postError("ASYNC", failure);
     failure_->setMessage("error_outline", failurePrefix_ + failure.message(), theme::danger);
     showOnly(failure_);

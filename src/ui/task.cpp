@@ -70,9 +70,11 @@ void Task::succeed(const Callback& handOver) const {
 
 void Task::fail(const Failure& failure) const {
     end();
+    // A shown message is enough for the user, but what only the log is told must reach it.
+    const bool isShownOnly = onFailure_ || !failurePrefix_.isEmpty();
     if (!logCategory_.isEmpty())
         RuntimeLogService::postError(logCategory_, failure, logDetails_);
-    else if (!onFailure_ && failurePrefix_.isEmpty())
+    else if (!isShownOnly || !failure.detail().isEmpty())
         RuntimeLogService::postError("ASYNC", failure);
 
     if (onFailure_)

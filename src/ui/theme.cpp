@@ -132,6 +132,10 @@ QColor theme::tint(const QColor& color, double share) {
 
 void AppTheme::apply() {
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    // A window made before this took the system's locale, and whatever is placed in it would take that one
+    // from it: month and day names in English under LANG=C.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        window->setLocale(QLocale());
     auto* translator = new QTranslator(qApp);
     if (translator->load(":/assets/qtbase_tr.qm"))
         QApplication::installTranslator(translator);

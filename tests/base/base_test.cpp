@@ -66,6 +66,10 @@ TEST(Money, IsShownInEachStyle) {
     EXPECT_EQ(money(123456789, MoneyStyle::Grouped), "1.234.567,89 TL");
     EXPECT_EQ(money(-15005, MoneyStyle::Grouped), "-150,05 TL");
     EXPECT_EQ(moneyInput(-250, MoneyStyle::Point), "-2.50");
+    EXPECT_EQ(money(1500, MoneyStyle::Short), "15.0 TL");
+    EXPECT_EQ(money(12345, MoneyStyle::Short), "123.45 TL");
+    EXPECT_EQ(money(125050, MoneyStyle::Short), "1250.5 TL");
+    EXPECT_EQ(money(0, MoneyStyle::Short), "0.0 TL");
 }
 
 TEST(Crypto, AgreesWithThePublishedVectors) {

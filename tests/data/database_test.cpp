@@ -56,6 +56,45 @@ TEST_F(Transactions, AnotherThreadNeverLandsInsideOne) {
     EXPECT_EQ(stored(), "theirs");
 }
 
+TEST_F(Transactions, ARefusalIsToldInTurkishAndInSqlitesWordsOnlyToTheLog) {
+    add("a");
+    Database other(ApplicationPaths::databaseFile(), Database::Access::ReadWrite);
+    other.execute("PRAGMA busy_timeout = 0");
+    const std::pair<std::function<void()>, const char*> refusals[] = {
+        {[] {
+             database().execute("INSERT INTO student_attendance (student_id, attendance_date, status, "
+                                "created_at, updated_at) VALUES (99, '2026-03-09', 'GELDI', '', '')");
+         },
+         "FOREIGN KEY constraint failed"},
+        {[] { add("a"); }, "UNIQUE constraint failed: notes.text"},
+        {[&other] {
+             database().transaction([&other] {
+                 add("b");
+                 other.execute("INSERT INTO notes VALUES ('c')");
+             });
+         },
+         "database is locked"},
+    };
+    const QStringList expected = {
+        "Kayıt başka bir pencerede silinmiş veya değiştirilmiş. Listeyi yenileyip tekrar deneyin.",
+        "Aynı bilgilerle bir kayıt zaten var. Listeyi yenileyip tekrar deneyin.",
+        "Veritabanına şu anda başka bir pencere veya program yazıyor. Biraz sonra tekrar deneyin.",
+    };
+    for (int index = 0; index < std::ssize(refusals); ++index) {
+        const auto& [refuse, sqliteText] = refusals[index];
+        try {
+            refuse();
+            ADD_FAILURE() << sqliteText;
+        } catch (...) {
+            const Failure failure = Failure::current();
+            EXPECT_EQ(failure.message(), expected[index]);
+            EXPECT_EQ(failure.detail(), QString("SQLite: ") + sqliteText);
+            EXPECT_THAT(failure.trace(), Holds(sqliteText));
+        }
+    }
+    EXPECT_EQ(stored(), "a");
+}
+
 using Paths = SchoolTest;
 
 TEST_F(Paths, APortableInstallationOrProjectTreeIsFoundWithinTwelveFolders) {

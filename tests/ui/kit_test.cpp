@@ -3,7 +3,10 @@
 #include "ui/focus.h"
 #include "ui/window_controls.h"
 
+#include <QCalendarWidget>
 #include <QSemaphore>
+#include <QTableView>
+#include <QToolButton>
 
 namespace merovia::test {
 namespace {
@@ -155,6 +158,25 @@ TEST_F(Kit, AFormChecksFiltersAndSavesByEnter) {
     EXPECT_FALSE(hasDialog());
     EXPECT_EQ(notice(), "Ziyaretçi kaydedildi.");
     EXPECT_EQ(rows().size(), 4);
+}
+
+TEST(Locale, AWindowMadeBeforeTheThemeShowsTurkishMonthsAndDaysOnAnySystem) {
+    // The runner makes its window first, under the system's locale; LANG=C gives this one.
+    QLocale::setDefault(QLocale::c());
+    QWidget window;
+    AppTheme::apply();
+    auto* owner = new QWidget(&window);
+    window.show();
+    pickDate(owner, QDate(2026, 3, 9), {}, [](QDate) {});
+
+    auto* dialog = descendants<Dialog>(&window).at(0);
+    auto* calendar = dialog->findChild<QCalendarWidget*>();
+    const QAbstractItemModel* days = calendar->findChild<QTableView*>("qt_calendar_calendarview")->model();
+    EXPECT_EQ(calendar->findChild<QToolButton*>("qt_calendar_monthbutton")->text(), "Mart");
+    EXPECT_EQ(days->data(days->index(0, 0)).toString(), "Pzt");
+    EXPECT_EQ(days->data(days->index(0, 6)).toString(), "Paz");
+    EXPECT_EQ(calendar->locale().toString(1234.5), "1.234,5");
+    dialog->finish();
 }
 
 TEST_F(Kit, ADialogKeepsTheKeyboardAndGoesWithItsScreen) {

@@ -1,8 +1,8 @@
 #include "data/database/database.h"
 
+#include "data/database/database_failure.h"
 #include "data/database/turkish_collation.h"
 
-#include <QHash>
 #include <SQLiteCpp/Database.h>
 #include <sqlite3.h>
 
@@ -32,23 +32,6 @@ int openFlags(Database::Access access) {
     return SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
 }
 
-/// SQLite's own words, after a Turkish sentence where the cause lies with the computer and not with a
-/// statement.
-DatabaseError errorOf(const QString& sqliteText, int extendedCode) {
-    static const QHash<int, QString> explanations = {
-        {SQLITE_BUSY, "Veritabanı başka bir işlem tarafından kullanılıyor."},
-        {SQLITE_FULL, "Diskte yer kalmadı."},
-        {SQLITE_IOERR, "Disk okunamadı veya yazılamadı."},
-        {SQLITE_READONLY, "Veritabanına yazma izni yok."},
-        {SQLITE_CANTOPEN, "Veritabanı dosyası açılamadı."},
-        {SQLITE_CORRUPT, "Veritabanı dosyası bozuk."},
-        {SQLITE_NOTADB, "Dosya bir veritabanı değil."},
-    };
-    const QString explanation = explanations.value(extendedCode & 0xff);
-    return {explanation.isEmpty() ? sqliteText : QString("%1 (%2)").arg(explanation, sqliteText),
-            extendedCode};
-}
-
 int bindValue(sqlite3_stmt* statement, int index, const SqlValue::Content& content) {
     if (const auto* number = std::get_if<qint64>(&content))
         return sqlite3_bind_int64(statement, index, *number);
@@ -63,6 +46,11 @@ int bindValue(sqlite3_stmt* statement, int index, const SqlValue::Content& conte
 }
 
 } // namespace
+
+DatabaseError::DatabaseError(const QString& sqliteText, int extendedCode, std::source_location origin)
+    : Error(databaseFailureMessage(extendedCode), origin),
+      sqliteText_(sqliteText),
+      extendedCode_(extendedCode) {}
 
 bool DatabaseError::isBusy() const {
     return (extendedCode_ & 0xff) == SQLITE_BUSY;
@@ -79,7 +67,7 @@ bool DatabaseError::isDamage() const {
 bool DatabaseError::isDuplicate(const QString& column) const {
     const bool isUnique =
         extendedCode_ == SQLITE_CONSTRAINT_UNIQUE || extendedCode_ == SQLITE_CONSTRAINT_PRIMARYKEY;
-    return isUnique && message().contains(column);
+    return isUnique && sqliteText_.contains(column);
 }
 
 struct Database::Connection {
@@ -96,7 +84,7 @@ struct Database::Connection {
 
     void check(int result) const {
         if (result != SQLITE_OK && result != SQLITE_ROW && result != SQLITE_DONE)
-            throw errorOf(sqlite3_errmsg(handle()), sqlite3_extended_errcode(handle()));
+            throw DatabaseError(sqlite3_errmsg(handle()), sqlite3_extended_errcode(handle()));
     }
 
     /// A running statement is out of the cache, so a query may be repeated while its own rows are read.
@@ -120,7 +108,7 @@ struct Database::Connection {
     /// on its own, outside the transaction it believes to be in.
     void requireTransactionAlive() const {
         if (transactionDepth > 0 && sqlite3_get_autocommit(handle()))
-            throw DatabaseError("Veritabanı işlemi geri alındı.", SQLITE_ABORT_ROLLBACK);
+            throw DatabaseError("the transaction was rolled back by SQLite", SQLITE_ABORT_ROLLBACK);
     }
 };
 
@@ -141,7 +129,7 @@ void Database::open(const QString& path, Access access) {
             std::make_unique<SQLite::Database>(path.toStdString(), openFlags(access) | SQLITE_OPEN_NOMUTEX);
         registerTurkishCollation(connection_->handle());
     } catch (const SQLite::Exception& error) {
-        throw errorOf(error.what(), error.getErrorCode());
+        throw DatabaseError(error.what(), error.getErrorCode());
     }
 }
 

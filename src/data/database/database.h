@@ -11,10 +11,15 @@
 
 namespace merovia {
 
-/// A statement that SQLite refused.
+/// A statement that SQLite refused. Its message is the Turkish sentence of `databaseFailureMessage`; SQLite's
+/// own text is its detail, for the error log.
 class DatabaseError : public Error {
 public:
-    DatabaseError(const QString& message, int extendedCode) : Error(message), extendedCode_(extendedCode) {}
+    DatabaseError(const QString& sqliteText, int extendedCode,
+                  std::source_location origin = std::source_location::current());
+
+    QString detail() const override { return "SQLite: " + sqliteText_; }
+    int extendedCode() const { return extendedCode_; }
 
     bool isBusy() const;
     bool isConstraint() const;
@@ -26,6 +31,7 @@ public:
     bool isDuplicate(const QString& column = {}) const;
 
 private:
+    QString sqliteText_;
     int extendedCode_;
 };
 

@@ -35,6 +35,15 @@ void releaseFreedMemory() {
     ::malloc_trim(0);
 }
 
+qint64 peakResidentMemoryBytes() {
+    // The high-water mark, as "VmHWM:     53244 kB".
+    for (const QByteArray& line : readFile("/proc/self/status").split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return 0;
+}
+
 void flushFolder(const QString& path) {
     const int folder = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0)

@@ -26,6 +26,10 @@ void releaseFreedMemory() {
     _heapmin();
 }
 
+qint64 peakResidentMemoryBytes() {
+    return win32::peakWorkingSetBytes();
+}
+
 void flushFolder(const QString& path) {
     win32::flushFolder(displayPath(path).toStdWString());
 }

@@ -102,7 +102,8 @@ TEST_F(Backup, InspectionReportsWhatIsWrong) {
     writeFileAtomically(path("metin.db"), QByteArray(500, 'a'));
     EXPECT_EQ(Maintenance::inspectDatabaseFile(path("yok.db")).message, "Dosya bulunamadı.");
     EXPECT_EQ(Maintenance::inspectDatabaseFile(path("bos.db")).message, "Dosya boş.");
-    EXPECT_THAT(Maintenance::inspectDatabaseFile(path("metin.db")).message, Holds("not a database"));
+    EXPECT_THAT(Maintenance::inspectDatabaseFile(path("metin.db")).message,
+                Holds("Veritabanı dosyası bozuk."));
 }
 
 TEST_F(Backup, TheDiskWarningBeginsBelowHalfAGigabyte) {

@@ -116,7 +116,8 @@ TEST_F(SignInGateTest, AnUnreadableDatabaseStillShowsTheLoginForm) {
     showGate();
     EXPECT_THAT(notice(), Holds("Giriş sistemi açılamadı: "));
     typeKeys("mudur\nparola\n");
-    EXPECT_THAT(shownText(), Holds("app_users"));
+    EXPECT_THAT(shownText(), Holds("Veritabanı işlemi tamamlanamadı. Ayrıntılar hata kaydına yazıldı."));
+    EXPECT_THAT(errorLog(), Holds("SQLite: no such table: app_users"));
     EXPECT_EQ(field("Şifre")->value(), "parola");
 }
 

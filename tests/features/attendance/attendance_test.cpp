@@ -74,6 +74,21 @@ TEST_F(Attendance, ARefusedSaveStoresNothing) {
     EXPECT_EQ(count("student_attendance") + count("audit_logs"), 0);
 }
 
+TEST_F(Attendance, APupilDeletedInAnotherWindowIsLeftOutOfTheDaysSave) {
+    addStudent({.firstName = "Elif"});
+    const Id deleted = addStudent({.firstName = "Can", .lastName = "Öztürk"}).id;
+    addStudent({.firstName = "Defne"});
+    show<AttendanceScreen>();
+    database().execute("DELETE FROM students WHERE id = ?", {deleted});
+    click("Kaydet");
+    screenshot("attendance-deleted-pupil");
+    EXPECT_EQ(notice(),
+              "Günlük öğrenci takibi kaydedildi. Başka bir pencerede silinen öğrenci kayda alınmadı: "
+              "Can Öztürk.");
+    EXPECT_THAT(records(), ElementsAre("1 2026-03-09 GELDI -", "3 2026-03-09 GELDI -"));
+    EXPECT_THAT(auditTrail(), ElementsAre(Holds("Tarih=2026-03-09; OgrenciSayisi=2")));
+}
+
 TEST_F(Attendance, TheSearchNarrowsWhatIsMarkedButNotWhatIsSaved) {
     const Id classId = addClass();
     addStudent({.firstName = "Elif", .classId = classId});

@@ -156,9 +156,11 @@ TEST_F(CallTracking, AFailedLoadShowsItsMessageUntilALoadSucceeds) {
     open();
     database().execute("ALTER TABLE calls RENAME TO hidden_calls");
     ASSERT_TRUE(waitUntil([this] { return hasButton("Tekrar Dene"); }, 60s));
-    EXPECT_THAT(shownText(), Holds("Çağrılar açılamadı:\nno such table: calls"));
+    EXPECT_THAT(
+        shownText(),
+        Holds("Çağrılar açılamadı:\nVeritabanı işlemi tamamlanamadı. Ayrıntılar hata kaydına yazıldı."));
     EXPECT_THAT(rows(), IsEmpty());
-    EXPECT_THAT(errorLog(), Holds("CAGRI_TAKIP_LISTESI"));
+    EXPECT_THAT(errorLog(), AllOf(Holds("CAGRI_TAKIP_LISTESI"), Holds("SQLite: no such table: calls")));
 
     database().execute("ALTER TABLE hidden_calls RENAME TO calls");
     waitForRows([](const QStringList& shown) { return shown.size() == 1; });

@@ -118,8 +118,10 @@ TEST_F(TerminalDiagnostic, AVerificationThatFailsSaysSoAndNoneIsTriedWhenSwitche
     open();
     database().execute("ALTER TABLE cards RENAME TO hidden_cards");
     typeAt("9876543210\n", byReader);
-    waitForResult("KART doğrulama hatası: no such table: cards");
-    EXPECT_THAT(events().front(), Holds("ENTER • KART • HATA • no such table: cards"));
+    waitForResult("KART doğrulama hatası: Veritabanı işlemi tamamlanamadı. Ayrıntılar hata kaydına yazıldı.");
+    EXPECT_THAT(
+        events().front(),
+        Holds("ENTER • KART • HATA • Veritabanı işlemi tamamlanamadı. Ayrıntılar hata kaydına yazıldı."));
 
     click("Kayıtlı öğrenciyi doğrula");
     EXPECT_THAT(shownText(), Holds("Yalnız giriş türü sınıflandırılacak."));
@@ -132,7 +134,7 @@ TEST_F(TerminalDiagnostic, AVerificationThatFailsSaysSoAndNoneIsTriedWhenSwitche
     typeAt("5555\n", byReader);
     waitForResult("PIN geçerli biçimde okundu ancak aktif öğrenci kaydı bulunamadı.");
     EXPECT_THAT(events().front(), Holds("ENTER • PIN • KAYIT YOK • DEĞER GİZLENDİ"));
-    EXPECT_THAT(errorLog(), Not(Holds("9876543210")));
+    EXPECT_THAT(errorLog(), AllOf(Holds("SQLite: no such table: cards"), Not(Holds("9876543210"))));
 }
 
 TEST_F(TerminalDiagnostic, KeysTypedIntoADialogAreNotTested) {

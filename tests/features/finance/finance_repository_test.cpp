@@ -184,6 +184,28 @@ TEST_F(Finance, AnEnteredPaymentIsFoundUnderItsReferenceWhateverTheCaseOfItsTurk
     EXPECT_EQ(repository.getStudentSummaries(year).at(0).paidCents, 500);
 }
 
+TEST_F(Finance, OneTransferTypedWithEitherKeyboardsIIsOnePayment) {
+    repository.submitPaymentProof(year, proof("bi-204"));
+    for (const char* again : {"Bİ-204", "bı-204", " BI-204"}) {
+        EXPECT_EQ(messageOf([&] { repository.submitPaymentProof(year, proof(again)); }),
+                  "Bu banka referansı daha önce kaydedildi.")
+            << again;
+    }
+
+    // The office typed the receipt number, the guardian the reference, each on another keyboard.
+    const std::pair<const char*, const char*> typings[] = {{"Bİ-205", "bi-205"}, {"bı-206", "Bİ-206"}};
+    for (const auto& [receiptNo, reference] : typings) {
+        const Id paymentId = repository.addPayment({elif, year, 500, "BANKA", receiptNo}).id;
+        repository.submitPaymentProof(year, proof(reference));
+        const Id proofId = repository.getPaymentProofs(year).front().id;
+        repository.reviewPaymentProof(proofId, ProofDecision::Approve);
+        EXPECT_EQ(auditTrail().last(),
+                  QString("DEKONT_ONAYLANDI|AIDAT|Dekont=%1; Odeme=%2|mudur").arg(proofId).arg(paymentId));
+    }
+    EXPECT_EQ(count("finance_payments"), 2);
+    EXPECT_THAT(payments(), ElementsAre(Holds("Bİ-205"), Holds("bı-206")));
+}
+
 TEST_F(Finance, AChangeFallsWithItsAuditRecord) {
     repository.submitPaymentProof(year, proof("REF-1"));
     database().executeScript(

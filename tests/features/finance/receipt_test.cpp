@@ -9,23 +9,35 @@ namespace merovia::test {
 namespace {
 
 using testing::ContainsRegex;
-using Receipts = PaymentCenter;
+
+const ReceiptTexts sample = {
+    .schoolName = "Özel Çınar İlkokulu ve Ortaokulu Şişli Yerleşkesi",
+    .receiptNo = "ZQ-1773054300000",
+    .paymentDate = "09.03.2026",
+    .payer = "Gülşah Işık",
+    .studentName = "Çağrı <b>Öğüt</b>",
+    .schoolNo = "1042",
+    .classLabel = "- / -",
+    .schoolYear = "2025-2026",
+    .paymentMethod = "NAKIT",
+    .amount = "1.250,00 TL",
+    .receivedBy = "İsmail Şahin",
+};
+
+class Receipts : public PaymentCenter {
+protected:
+    /// Writes the receipt's PDF, and a picture of it as `name`.png when MEROVIA_SCREENSHOTS names a folder.
+    QString write(const ReceiptTexts& receipt, const QString& name) {
+        const QString file = path("makbuz.pdf");
+        writeFileAtomically(file, FinanceReceiptService::build(receipt));
+        if (const QString folder = qEnvironmentVariable("MEROVIA_SCREENSHOTS"); !folder.isEmpty())
+            outputOf("pdftoppm", {"-png", "-singlefile", file, ensureFolder(folder) + '/' + name});
+        return file;
+    }
+};
 
 TEST_F(Receipts, AreOneA5PageOfSelectableTurkishTextInAnEmbeddedFont) {
-    const QString file = path("makbuz.pdf");
-    writeFileAtomically(file, FinanceReceiptService::build({
-                                  .schoolName = "Özel Çınar İlkokulu ve Ortaokulu Şişli Yerleşkesi",
-                                  .receiptNo = "ZQ-1773054300000",
-                                  .paymentDate = "09.03.2026",
-                                  .payer = "Gülşah Işık",
-                                  .studentName = "Çağrı <b>Öğüt</b>",
-                                  .schoolNo = "1042",
-                                  .classLabel = "- / -",
-                                  .schoolYear = year,
-                                  .paymentMethod = "NAKIT",
-                                  .amount = "1.250,00 TL",
-                                  .receivedBy = "İsmail Şahin",
-                              }));
+    const QString file = write(sample, "finance-receipt-page");
     const std::string info = outputOf("pdfinfo", {file}).toStdString();
     EXPECT_THAT(info, ContainsRegex("Pages: +1\n"));
     EXPECT_THAT(info, ContainsRegex("Page size: +420 x 595 pts \\(A5\\)"));
@@ -36,8 +48,15 @@ TEST_F(Receipts, AreOneA5PageOfSelectableTurkishTextInAnEmbeddedFont) {
         "Tarih : 09.03.2026 Ödeyen : Gülşah Işık Öğrenci : Çağrı <b>Öğüt</b> Okul No / Sınıf : 1042 / - / - "
         "Eğitim Dönemi : 2025-2026 Ödeme Yöntemi : NAKIT ALINAN TUTAR: 1.250,00 TL Ödemeyi yapan Tahsil eden "
         "Gülşah Işık İsmail Şahin İmza: __________________ Okul kaşesi / İmza");
-    if (const QString folder = qEnvironmentVariable("MEROVIA_SCREENSHOTS"); !folder.isEmpty())
-        outputOf("pdftoppm", {"-png", "-singlefile", file, ensureFolder(folder) + "/finance-receipt-page"});
+}
+
+TEST_F(Receipts, PrintALongReceiptNumberWhole) {
+    ReceiptTexts receipt = sample;
+    receipt.receiptNo = "HVL20260309TR330006100519786457841326KADIKOYSUBESI000123";
+    const QString text = textOfPdf(write(receipt, "finance-receipt-long-number"));
+    // Wrapped within the number, which pdftotext gives back with a blank at the break.
+    EXPECT_THAT(QString(text).remove(' '), Holds("MakbuzNo:" + receipt.receiptNo + "Tarih:09.03.2026"));
+    EXPECT_THAT(text, Holds("Tarih : 09.03.2026 Ödeyen : Gülşah Işık Öğrenci"));
 }
 
 TEST_F(Receipts, StayInTheirFolderAndNeverReplaceAnother) {

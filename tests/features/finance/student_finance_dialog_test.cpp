@@ -115,6 +115,17 @@ TEST_F(StudentFees, AStoredPaymentLeavesTheFieldsEvenWhenTheOutboxFails) {
     EXPECT_THAT(rows(), ElementsAre(Holds("Ödenen: 100,00 TL")));
 }
 
+TEST_F(StudentFees, APupilDeletedInAnotherWindowIsToldInTurkishAndSqlitesWordsAreOnlyLogged) {
+    database().execute("DELETE FROM students");
+    type("Alınan ödeme", "100");
+    click("Ödeme Ekle");
+    screenshot("finance-deleted-pupil");
+    EXPECT_EQ(notice(),
+              "Kayıt başka bir pencerede silinmiş veya değiştirilmiş. Listeyi yenileyip tekrar deneyin.");
+    EXPECT_THAT(errorLog(), Holds("SQLite: FOREIGN KEY constraint failed"));
+    EXPECT_EQ(count("finance_payments"), 0);
+}
+
 TEST_F(StudentFees, AWithdrawnRightIsRefusedAtTheNextOperation) {
     const QString refusal = "Mali işlemler yalnız Kurucu hesabına açıktır.";
     addUser(AppRoles::founder);

@@ -43,6 +43,8 @@ TEST_F(SystemHealth, AnEmptyInstallationIsMeasuredWithoutBeingChanged) {
     const SystemHealthSnapshot snapshot = SystemHealthService::collect();
     EXPECT_EQ(snapshot.integrityMessage, "Dosya bulunamadı.");
     EXPECT_GT(snapshot.currentRssBytes, megabyte);
+    EXPECT_GE(snapshot.peakRssBytes, snapshot.currentRssBytes)
+        << "the management mode runs no health monitor";
     EXPECT_GT(snapshot.freeDiskBytes, 0);
     EXPECT_FALSE(QFile::exists(snapshot.databasePath));
     EXPECT_FALSE(QFile::exists(snapshot.dataRootPath + "/logs"));

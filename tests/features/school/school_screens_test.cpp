@@ -1,8 +1,10 @@
 #include "support/center_test.h"
+#include "support/processes.h"
 #include "support/school_data.h"
 #include "support/server_test.h"
 
 #include <QClipboard>
+#include <QPdfWriter>
 
 namespace merovia::test {
 namespace {
@@ -14,6 +16,18 @@ using testing::Not;
 class SchoolScreens : public CenterTest {
 protected:
     SchoolScreens() { signIn(); }
+
+    /// What the window paints, as text: a line cut short ends in its ellipsis.
+    QString paintedText() {
+        const QString file = path("painted.pdf");
+        {
+            QPdfWriter writer(file);
+            writer.setResolution(96);
+            writer.setPageSize(QPageSize(window()->size(), QPageSize::Point));
+            window()->render(&writer);
+        }
+        return outputOf({"pdftotext", "-raw", file, "-"}).simplified();
+    }
 
     void typeName(const QString& firstName, const QString& lastName) {
         type("Ad", firstName);
@@ -101,7 +115,7 @@ TEST_F(SchoolScreens, ANewTeacherSignsInToTheServerWithTheCodeShown) {
     click("Kaydet");
     screenshot("teachers");
     EXPECT_EQ(notice(), "Öğretmen kaydedildi. Giriş kodu: 1001");
-    EXPECT_THAT(rows(), ElementsAre("ışıl Demir\nTürkçe • Öğretmen kodu: 1001 • Uzaktan giriş PIN’i hazır",
+    EXPECT_THAT(rows(), ElementsAre("ışıl Demir\nTürkçe\nÖğretmen kodu: 1001 • Uzaktan giriş PIN’i hazır",
                                     Holds("Uzaktan giriş kapalı: PIN belirleyin")));
 
     clickRow("Demir", "Düzenle");
@@ -110,6 +124,16 @@ TEST_F(SchoolScreens, ANewTeacherSignsInToTheServerWithTheCodeShown) {
     click("Kopyala");
     const Json login = {{"teacher_code", QGuiApplication::clipboard()->text()}, {"pin", "7391"}};
     EXPECT_EQ(Caller().post("/api/teacher-login", login).outcome(), "200");
+}
+
+TEST_F(SchoolScreens, ATeachersCodeIsShownWholeBesideALongTitleAndUnit) {
+    addTeacher({.loginCode = "4812"});
+    database().execute("UPDATE staff_members SET title = ?, assigned_unit = ?",
+                       {"Türk Dili ve Edebiyatı Zümre Başkanı, Rehberlik ve Psikolojik Danışmanlık Sorumlusu",
+                        "Ortaokul Binası Zemin Kat Öğretmenler Odası ve Kütüphane Nöbetçisi"});
+    openSection("Öğretmenler");
+    screenshot("teachers-long-title");
+    EXPECT_THAT(paintedText(), Holds("Öğretmen kodu: 4812 "));
 }
 
 TEST_F(SchoolScreens, OtherStaffHaveNoCodeAndShareNoCard) {

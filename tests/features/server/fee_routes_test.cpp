@@ -192,6 +192,17 @@ TEST_F(FeeRoutes, APaymentEventWithAKnownReceiptIsNewOnlyWithAnotherAmount) {
                 ElementsAre(Holds("ODEME_ESLESTI"), Holds("ODEME_ZATEN_ESLESMIS"), Holds("ODEME_ESLESTI")));
 }
 
+TEST_F(FeeRoutes, AReceiptNumberTypedWithTheOtherKeyboardsIIsAKnownReceipt) {
+    const auto isRepeat = [&](const char* eventId, const char* receiptNo) {
+        const Json event = with(paymentEvent, {{"event_id", eventId}, {"receipt_no", receiptNo}});
+        return director.post("/api/offline-sync/finance-payment", event).json().contains("already_processed");
+    };
+    EXPECT_FALSE(isRepeat("a", "bi-204"));
+    EXPECT_TRUE(isRepeat("b", "Bİ-204"));
+    EXPECT_TRUE(isRepeat("c", "BI-204"));
+    EXPECT_EQ(director.get("/api/offline-sync/snapshot").json()["finance_payments"].size(), 1);
+}
+
 TEST_F(FeeRoutes, AttendanceIsStoredWholeAndKeepsANoteThatWasNotSent) {
     const auto save = [&](const std::vector<Json>& records) {
         return director.post("/api/attendance", {{"date", "2026-03-09"}, {"records", records}}).outcome();

@@ -188,8 +188,9 @@ TEST_F(StudentScreens, FailuresAfterTheSaveNeitherDenyItNorCostThePhoto) {
     choosePhoto("Fotoğraf seç");
     click("Kaydet");
 
-    EXPECT_THAT(shownText(), AllOf(Holds("Öğrenci kaydedildi"), Holds("offline_sync_outbox"),
+    EXPECT_THAT(shownText(), AllOf(Holds("Öğrenci kaydedildi"), Holds("Veritabanı işlemi tamamlanamadı."),
                                    Not(Holds("kaydedilemedi"))));
+    EXPECT_THAT(errorLog(), Holds("SQLite: no such table: offline_sync_outbox"));
     click("Tamam");
     EXPECT_THAT(shownText(),
                 AllOf(Holds("WhatsApp gönderim adımı tamamlanamadı"), Holds("card_vendor.json")));

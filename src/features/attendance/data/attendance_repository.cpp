@@ -39,15 +39,23 @@ std::vector<DailyAttendanceRow> AttendanceRepository::getDailyRows(const QString
     return database().query(sql, {dayKey}, DailyAttendanceRow::fromRow);
 }
 
-void AttendanceRepository::saveDailyRows(const QString& dayKey, const std::vector<AttendanceMark>& marks,
-                                         Origin origin) const {
+std::vector<Id> AttendanceRepository::saveDailyRows(const QString& dayKey,
+                                                    const std::vector<AttendanceMark>& marks,
+                                                    Origin origin) const {
     const AppUser recorder = guard().requireManageSchool();
     const Timestamp now = Clock::now();
     const bool isLocal = origin == Origin::Local;
+    std::vector<Id> leftOut;
     database().transaction([&] {
+        leftOut.clear();
         for (const AttendanceMark& mark : marks) {
             if (!hasKey(AttendanceStatus::all(), mark.status))
                 throw ArgumentError("Geçersiz devam durumu: " + mark.status);
+            // Another window may have deleted a pupil of the open register; the rest of the day still counts.
+            if (isLocal && !database().exists("SELECT 1 FROM students WHERE id = ?", {mark.studentId})) {
+                leftOut.push_back(mark.studentId);
+                continue;
+            }
             const OptionalText note = noteToStore(database(), dayKey, mark);
             database().execute(isLocal ? replaceRecord : insertOrUpdateRecord,
                                {mark.studentId, dayKey, mark.status, note, recorder.id, now});
@@ -55,11 +63,13 @@ void AttendanceRepository::saveDailyRows(const QString& dayKey, const std::vecto
         audit({
             .action = isLocal ? "GUNLUK_YOKLAMA_KAYDEDILDI" : "UZAK_YOKLAMA_KAYDEDILDI",
             .category = "DEVAM_TAKIP",
-            .details = QString("Tarih=%1; OgrenciSayisi=%2").arg(dayKey, QString::number(marks.size())),
+            .details = QString("Tarih=%1; OgrenciSayisi=%2")
+                           .arg(dayKey, QString::number(marks.size() - leftOut.size())),
             .actorUsername = recorder.username,
             .createdAt = now,
         });
     });
+    return leftOut;
 }
 
 } // namespace merovia

@@ -16,9 +16,11 @@ public:
     /// Every active pupil, by class and name.
     std::vector<DailyAttendanceRow> getDailyRows(const QString& dayKey) const;
 
-    /// Stores all the marks or none. Throws ArgumentError for an unknown status.
-    void saveDailyRows(const QString& dayKey, const std::vector<AttendanceMark>& marks,
-                       Origin origin = Origin::Local) const;
+    /// Stores all the marks or none, and throws ArgumentError for an unknown status. A local save leaves out
+    /// the pupils that were deleted since the register was loaded and answers their ids; a remote one is
+    /// refused by the database for such a pupil.
+    std::vector<Id> saveDailyRows(const QString& dayKey, const std::vector<AttendanceMark>& marks,
+                                  Origin origin = Origin::Local) const;
 };
 
 } // namespace merovia

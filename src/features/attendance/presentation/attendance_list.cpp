@@ -1,5 +1,7 @@
 #include "features/attendance/presentation/attendance_list.h"
 
+#include "core/format/person_name.h"
+
 #include <QKeyEvent>
 #include <QScrollBar>
 
@@ -43,6 +45,11 @@ void AttendanceList::setRows(std::vector<DailyAttendanceRow> rows) {
     }
     applySearch();
     reportChange();
+}
+
+QString AttendanceList::nameOf(Id studentId) const {
+    const auto row = std::ranges::find(rows_, studentId, &DailyAttendanceRow::id);
+    return row == rows_.end() ? QString() : fullName(row->firstName, row->lastName);
 }
 
 void AttendanceList::setSearch(const QString& text) {

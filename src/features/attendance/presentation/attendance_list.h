@@ -25,6 +25,9 @@ public:
     /// Of every pupil, shown or not, in the order of the rows. With hidden notes they carry none.
     const std::vector<AttendanceMark>& marks() const { return marks_; }
 
+    /// The full name of a loaded pupil, or an empty text.
+    QString nameOf(Id studentId) const;
+
 protected:
     void resizeEvent(QResizeEvent*) override;
     void scrollContentsBy(int, int) override;

@@ -61,8 +61,20 @@ void AttendanceScreen::save() {
         .disables({dayButton_})
         .failurePrefix("Devam kaydı tamamlanamadı: ")
         .run([day = day_,
-              marks = list_->marks()] { AttendanceRepository().saveDailyRows(isoDate(day), marks); },
-             [this] { showSuccess(this, "Günlük öğrenci takibi kaydedildi."); });
+              marks = list_->marks()] { return AttendanceRepository().saveDailyRows(isoDate(day), marks); },
+             [this](const std::vector<Id>& leftOut) { reportSaved(leftOut); });
+}
+
+void AttendanceScreen::reportSaved(const std::vector<Id>& leftOut) {
+    const QString saved = "Günlük öğrenci takibi kaydedildi.";
+    if (leftOut.empty())
+        return showSuccess(this, saved);
+    QStringList names;
+    for (const Id studentId : leftOut)
+        names << list_->nameOf(studentId);
+    const QString whom = leftOut.size() == 1 ? "Başka bir pencerede silinen öğrenci kayda alınmadı: "
+                                             : "Başka bir pencerede silinen öğrenciler kayda alınmadı: ";
+    showWarning(this, saved + ' ' + whom + joinNonBlank(names, ", ") + '.', theme::warning);
 }
 
 } // namespace merovia

@@ -16,6 +16,7 @@ private:
     void chooseDay();
     void showCounts();
     void save();
+    void reportSaved(const std::vector<Id>& leftOut);
 
     QDate day_;
     ui::Button* saveButton_;

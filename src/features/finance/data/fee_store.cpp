@@ -89,7 +89,12 @@ Id FeeStore::storePayment(const FinancePayment& payment) {
 }
 
 bool FeeStore::hasPaymentLike(const FinancePayment& payment) {
-    return !paymentsLike(payment).empty();
+    const std::vector<FinancePayment> stored = database().query(
+        "SELECT * FROM finance_payments WHERE student_id = ? AND school_year = ? AND amount_cents = ?",
+        {payment.studentId, payment.schoolYear, payment.amountCents}, FinancePayment::fromRow);
+    return std::ranges::any_of(stored, [&payment](const FinancePayment& other) {
+        return isSameReference(other.receiptNo.value_or(""), payment.receiptNo.value_or(""));
+    });
 }
 
 void FeeStore::mergePayments(const std::vector<FinancePayment>& incoming) {

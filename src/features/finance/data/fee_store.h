@@ -17,7 +17,8 @@ public:
     /// Adds a payment and answers its id.
     static Id storePayment(const FinancePayment& payment);
 
-    /// Whether the pupil has a payment of that year, receipt number and amount, cancelled or not.
+    /// Whether the pupil has a payment of that year, receipt number and amount, cancelled or not. Receipt
+    /// numbers are compared as people read them (`isSameReference`).
     static bool hasPaymentLike(const FinancePayment& payment);
 
     /// Takes over the payments of another PC. Each stored payment stands for at most one of them and takes

@@ -19,14 +19,23 @@ bool isAcceptable(const NewPaymentProof& proof, const QString& reference) {
            proof.document.size() <= NewPaymentProof::maximumBytes && proof.document.startsWith("%PDF-");
 }
 
+/// Whether a proof of the year carries that reference, however its I was typed.
+bool hasReference(Database& database, const QString& schoolYear, const QString& reference) {
+    const std::vector<QString> stored =
+        database.query("SELECT bank_reference FROM finance_payment_proofs WHERE school_year = ?",
+                       {schoolYear}, [](const Row& row) { return row.text("bank_reference"); });
+    return std::ranges::any_of(stored,
+                               [&](const QString& other) { return isSameReference(other, reference); });
+}
+
 /// The payment that the office has already entered under the bank's reference, or else a new one.
 Id paymentFor(Database& database, const PaymentProof& proof, const Timestamp& now) {
-    // The reference was upper-cased as Turkish text is, which the database's UPPER does only for ASCII.
+    // Compared here rather than by the database, whose UPPER knows only ASCII letters.
     std::vector<FinancePayment> entered =
         database.query("SELECT * FROM finance_payments WHERE school_year = ? AND receipt_no IS NOT NULL",
                        {proof.schoolYear}, FinancePayment::fromRow);
     std::erase_if(entered, [&proof](const FinancePayment& payment) {
-        return payment.receiptNo->trimmed().toUpper() != proof.bankReference;
+        return !isSameReference(*payment.receiptNo, proof.bankReference);
     });
     if (entered.size() == 1) {
         const FinancePayment& payment = entered.front();
@@ -79,9 +88,7 @@ void FinanceRepository::submitPaymentProof(const QString& schoolYear, const NewP
         {"bank_reference", reference},       {"created_at", now},
     };
     database().transaction([&] {
-        if (database().exists(
-                "SELECT 1 FROM finance_payment_proofs WHERE school_year = ? AND bank_reference = ?",
-                {schoolYear, reference}))
+        if (hasReference(database(), schoolYear, reference))
             throw StateError("Bu banka referansı daha önce kaydedildi.");
         const Id id = database().insert("finance_payment_proofs", columns);
         audit({"DEKONT_BEKLEMEYE_ALINDI", auditCategory,

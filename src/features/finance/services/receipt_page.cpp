@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QTextOption>
 
 namespace merovia {
 namespace {
@@ -12,7 +13,13 @@ namespace {
 constexpr double point = 10;
 
 constexpr QRectF content(28 * point, 28 * point, (419.53 - 2 * 28) * point, (595.28 - 2 * 28) * point);
-constexpr int wrapping = Qt::TextWordWrap | Qt::AlignTop;
+
+/// Between words where it can, else within one: a long receipt number is printed whole, over two lines.
+QTextOption wrapping() {
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
+}
 
 QFont receiptFont(int points, QFont::Weight weight = QFont::Normal) {
     QFont font;
@@ -32,13 +39,13 @@ struct TextBlock {
 
     double height(QPainter& painter) const {
         painter.setFont(font);
-        return painter.boundingRect(QRectF(0, 0, width, content.height()), wrapping, text).height();
+        return painter.boundingRect(QRectF(0, 0, width, content.height()), text, wrapping()).height();
     }
 
     /// Answers where the text ends.
     double draw(QPainter& painter, double left, double top) const {
         const QRectF area(left, top, width, height(painter));
-        painter.drawText(area, wrapping, text);
+        painter.drawText(area, text, wrapping());
         return area.bottom();
     }
 };

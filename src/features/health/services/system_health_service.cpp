@@ -46,6 +46,11 @@ std::vector<HeartbeatInfo> heartbeatsIn(const QDir& folder) {
     return heartbeats;
 }
 
+/// The health monitor samples only where it runs, the call computer; the system keeps every process's peak.
+qint64 peakResidentBytes(qint64 currentBytes) {
+    return std::max({RuntimeHealthMonitor::peakRssBytes(), os::peakResidentMemoryBytes(), currentBytes});
+}
+
 } // namespace
 
 SystemHealthSnapshot SystemHealthService::collect() {
@@ -53,9 +58,10 @@ SystemHealthSnapshot SystemHealthService::collect() {
     const QString databaseFile = ApplicationPaths::databaseFile();
     const QString logsFolder = dataRoot + "/logs"; // ApplicationPaths would create it
     const DatabaseFileCheckResult check = DatabaseMaintenanceService::inspectDatabaseFile(databaseFile);
+    const qint64 residentBytes = os::residentMemoryBytes();
     return {
-        .currentRssBytes = os::residentMemoryBytes(),
-        .peakRssBytes = RuntimeHealthMonitor::peakRssBytes(),
+        .currentRssBytes = residentBytes,
+        .peakRssBytes = peakResidentBytes(residentBytes),
         .dataRootPath = dataRoot,
         .databasePath = databaseFile,
         .databaseSizeBytes = QFileInfo(databaseFile).size(),

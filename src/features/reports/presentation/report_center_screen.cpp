@@ -98,7 +98,7 @@ void ReportCenterScreen::showFigures() {
     figures_->setContent(wrap({
         figure("campaign", QString("Bugün çağrı: %1").arg(summary_.callCount), theme::primary),
         figure("how_to_reg", QString("Teslim: %1").arg(summary_.deliveryCount), theme::teal),
-        paid ? figure("payments", "Tahsilat: " + money(*paid, MoneyStyle::Grouped), theme::violet) : nullptr,
+        paid ? figure("payments", "Tahsilat: " + money(*paid, MoneyStyle::Short), theme::violet) : nullptr,
         figure("groups", QString("%1 öğrenci").arg(rows_.size()), theme::primary),
         figure("credit_card", QString("%1 kartlı").arg(withCard), theme::success),
         figure("credit_card_off", QString("%1 kartı eksik").arg(std::ssize(rows_) - withCard),

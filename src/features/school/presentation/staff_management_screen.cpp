@@ -26,13 +26,12 @@ void StaffManagementScreen::load() {
 }
 
 CardRow StaffManagementScreen::rowOf(const StaffMember& member) {
-    const QString facts = describe(member);
     const auto edit = [this, member] { openForm(member); };
     const auto toggleActive = [this, member] { setActive(member.id, !member.isActive); };
     return {
         .initials = member.firstName.isEmpty() ? "?" : turkishUpper(member.firstName.left(1)),
         .title = member.fullName(),
-        .lines = facts.isEmpty() ? QStringList() : QStringList(facts),
+        .lines = describe(member),
         .menuTooltip = "Öğretmen işlemleri",
         .menu = {{"Düzenle", "edit", edit},
                  member.isActive ? MenuEntry{"Pasife al", "person_off", toggleActive}
@@ -42,15 +41,20 @@ CardRow StaffManagementScreen::rowOf(const StaffMember& member) {
     };
 }
 
-QString StaffManagementScreen::describe(const StaffMember& member) const {
+QStringList StaffManagementScreen::describe(const StaffMember& member) const {
     QStringList facts = {member.title, member.assignedUnit};
     if (!member.cardUid.isEmpty())
         facts << "Kart tanımlı";
+    QStringList lines = {joinNonBlank(facts, " • ")};
+    // A line of its own, so that a long title or unit can never cut the code that the teacher signs in with.
     if (listsTeachers()) {
-        facts << "Öğretmen kodu: " + member.loginCode.value_or("oluşturuluyor");
-        facts << (member.hasPin ? "Uzaktan giriş PIN’i hazır" : "Uzaktan giriş kapalı: PIN belirleyin");
+        lines << joinNonBlank(
+            {"Öğretmen kodu: " + member.loginCode.value_or("oluşturuluyor"),
+             member.hasPin ? "Uzaktan giriş PIN’i hazır" : "Uzaktan giriş kapalı: PIN belirleyin"},
+            " • ");
     }
-    return joinNonBlank(facts, " • ");
+    lines.removeAll("");
+    return lines;
 }
 
 void StaffManagementScreen::add() {

@@ -17,7 +17,7 @@ private:
 
     void load();
     ui::CardRow rowOf(const StaffMember& member);
-    QString describe(const StaffMember& member) const;
+    QStringList describe(const StaffMember& member) const;
     void add();
     void openForm(const StaffMember& member);
     void announceLoginCode(Id teacherId, bool isNew);

@@ -1,6 +1,7 @@
 #include "features/students/services/student_save_service.h"
 
 #include "core/logging/runtime_log_service.h"
+#include "data/database/database.h"
 #include "features/outbox/data/offline_sync_queue_service.h"
 #include "features/students/data/student_pin_repository.h"
 #include "features/students/data/student_pin_service.h"
@@ -90,7 +91,9 @@ StudentSaveResult StudentSaveService::save(const StudentDraft& draft) {
 }
 
 QString StudentSaveService::friendlyMessage(const Failure& failure) {
-    const QString text = failure.message().toLower();
+    // A refusal of the database tells its table and column only in SQLite's own words.
+    const std::optional<DatabaseError> refusal = failure.as<DatabaseError>();
+    const QString text = (failure.message() + ' ' + (refusal ? refusal->detail() : QString())).toLower();
     const bool isDuplicate = text.contains("unique");
     if (text.contains("okul numarası") || text.contains("students.school_no") ||
         (isDuplicate && text.contains("school_no")))
@@ -100,6 +103,8 @@ QString StudentSaveService::friendlyMessage(const Failure& failure) {
         return PinInUseError().message();
     if (text.contains("foreign key"))
         return "Seçilen sınıf veya bağlı kayıt artık geçerli değil. Listeyi yenileyip tekrar deneyin.";
+    if (refusal && refusal->isBusy())
+        return refusal->message();
     if (text.contains("yetki") || text.contains("authorization") || failure.is<AuthorizationException>())
         return "Öğrenci kaydetme yetkisi bulunamadı. Yönetici oturumunu yenileyip tekrar deneyin.";
     return "Kayıt sırasında beklenmeyen bir hata oluştu. Ayrıntılar log dosyasına yazıldı.";

@@ -10,6 +10,12 @@ std::int64_t workingSetBytes() {
     return isKnown ? static_cast<std::int64_t>(counters.WorkingSetSize) : 0;
 }
 
+std::int64_t peakWorkingSetBytes() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    const bool isKnown = K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return isKnown ? static_cast<std::int64_t>(counters.PeakWorkingSetSize) : 0;
+}
+
 void flushFolder(const std::wstring& path) {
     const HANDLE folder =
         CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

@@ -11,6 +11,9 @@ namespace merovia::win32 {
 /// The working set of this process; 0 when Windows does not tell.
 std::int64_t workingSetBytes();
 
+/// The largest working set that this process has had; 0 when Windows does not tell.
+std::int64_t peakWorkingSetBytes();
+
 void flushFolder(const std::wstring& path);
 
 /// A file that one process at a time holds open, and that Windows deletes when the holder closes it or dies.
