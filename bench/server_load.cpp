@@ -3,6 +3,7 @@
 #include "base/json.h"
 #include "data/database/database_service.h"
 #include "features/discovery/domain/server_identity.h"
+#include "features/students/domain/student.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -220,12 +221,20 @@ ServerLoad measureLongLists(const QString& program, const std::vector<Id>& teach
 }
 
 void lengthenPupilTexts() {
-    // No form lets a name past 100 characters or a phone past 20; every pupil reaches both.
-    const QString name = QString("Şükrü Çağlayan İğdeli Öztürkoğlu ").repeated(4).left(96);
+    // Every text that the list carries, at the longest that the pupil form and the routes let through; the
+    // pupil's id at its end keeps each one the pupil's own.
+    const auto filled = [](qsizetype length) {
+        return QString("Şükrü Çağlayan İğdeli Öztürkoğlu ").repeated(100).left(length - 4);
+    };
     DatabaseService::instance().database().execute(
-        "UPDATE students SET first_name = ?1 || printf('%04d', id), last_name = ?1 || printf('%04d', id), "
-        "guardian_name = ?1 || printf('%04d', id), guardian_phone = '+90 (532) 000 00 ' || printf('%02d', id % 100)",
-        {name});
+        "UPDATE students SET school_no = ?1 || printf('%04d', id), first_name = ?2 || printf('%04d', id), "
+        "last_name = ?2 || printf('%04d', id), guardian_name = ?2 || printf('%04d', id), "
+        "guardian_phone = ?3 || printf('%04d', id), sibling_group = ?4 || printf('%04d', id), "
+        "special_status_note = ?5 || printf('%04d', id)",
+        {QString("2").repeated(StudentTextRules::schoolNo.maximumLength - 4),
+         filled(StudentTextRules::name.maximumLength),
+         QString("+90 532 000 00 00 ").repeated(4).left(StudentTextRules::phone.maximumLength - 4),
+         filled(StudentTextRules::familyCode.maximumLength), filled(StudentTextRules::note.maximumLength)});
 }
 
 } // namespace merovia::bench
