@@ -21,6 +21,7 @@
 #include "features/finance/presentation/finance_screen.h"
 #include "features/server/services/remote_access_server.h"
 #include "features/students/presentation/student_list_screen.h"
+#include "support/locations.h"
 #include "ui/theme.h"
 
 #include <QApplication>
@@ -244,6 +245,15 @@ int run(const QStringList& arguments) {
         .floor = milliseconds(start.emptyWindow.median()),
         .target = "500 ms",
         .met = start.program.count() > 0 && start.program.median() <= 500,
+    });
+    say("starting the Windows program under Wine on a new database");
+    const WindowStart underWine = timeWindowStartUnderWine(test::sourceFolder() + "/build-windows/Merovia",
+                                                           test::sourceFolder() + "/build-windows/build");
+    figures.push_back({
+        .measure = "Start to first window under Wine on a new database, median",
+        .value = underWine.program.count() ? milliseconds(underWine.program.median()) : "not built",
+        .floor = milliseconds(underWine.emptyWindow.median()),
+        .met = underWine.program.count() > 0,
     });
 
     RemoteAccessServer::instance().stop();

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <functional>
+
 namespace merovia::bench {
 namespace {
 
@@ -18,12 +20,13 @@ bool windowShows(const QString& name) {
     return search.exitCode() == 0 && !search.readAllStandardOutput().trimmed().isEmpty();
 }
 
-/// Milliseconds from the start of `program` to its window, or none when it never showed.
-std::optional<double> timeOne(const QString& program, const QStringList& arguments,
-                              const QString& windowName) {
+/// Milliseconds from the start of `program` to its window, or none when it never showed. `dataRoot` names the
+/// new data root as the program is to see it.
+std::optional<double> timeOne(const QString& program, const QStringList& arguments, const QString& windowName,
+                              QProcessEnvironment environment = QProcessEnvironment::systemEnvironment(),
+                              const std::function<QString(const QString&)>& dataRoot = {}) {
     const QTemporaryDir home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("MEROVIA_HOME", home.path());
+    environment.insert("MEROVIA_HOME", dataRoot ? dataRoot(home.path()) : home.path());
     environment.remove("QT_QPA_PLATFORM");
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -60,6 +63,41 @@ WindowStart timeWindowStart(const QString& benchProgram) {
         if (const auto shown = timeOne(folder.filePath("tavrin"), {"--unit"}, "Merovia"))
             start.program.add(Milliseconds(*shown));
     }
+    return start;
+}
+
+WindowStart timeWindowStartUnderWine(const QString& programFolder, const QString& buildFolder) {
+    WindowStart start;
+    const QString emptyWindow = buildFolder + "/bench_empty_window.exe";
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || !QFileInfo::exists(programFolder + "/tavrin.exe") ||
+        !QFileInfo::exists(emptyWindow))
+        return start;
+    const QTemporaryDir prefix;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("WINEPREFIX", prefix.path());
+    environment.insert("WINEDEBUG", "-all");
+    environment.insert("WINEDLLOVERRIDES", "mscoree,mshtml,winemenubuilder.exe=");
+    // The empty window finds Qt in the program's folder.
+    environment.insert("WINEPATH", "Z:" + programFolder);
+    environment.insert("QT_PLUGIN_PATH", "Z:" + programFolder + "/plugins");
+    const auto runWine = [&environment](const QStringList& command) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(command.first(), command.mid(1));
+        process.waitForFinished(120'000);
+    };
+    // The Wine installation is made, and its server kept running, before anything is timed.
+    runWine({"wineboot", "--init"});
+    runWine({"wineserver", "--persistent"});
+    const auto onDriveZ = [](const QString& path) { return "Z:" + path; };
+    for (int round = 0; round < 5; ++round) {
+        if (const auto shown = timeOne("wine", {emptyWindow}, "Bos pencere", environment))
+            start.emptyWindow.add(Milliseconds(*shown));
+        if (const auto shown =
+                timeOne("wine", {programFolder + "/tavrin.exe", "--unit"}, "Merovia", environment, onDriveZ))
+            start.program.add(Milliseconds(*shown));
+    }
+    runWine({"wineserver", "--kill"});
     return start;
 }
 
