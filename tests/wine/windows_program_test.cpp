@@ -145,6 +145,9 @@ TEST_F(WindowsProgram, TheCallScreenServesItsAddressAndCallsTheCardTypedAtIt) {
     ASSERT_TRUE(waitUntil([this] { return desktop.shows(StudentStatusStyle::color("RED")); }))
         << "the pupil is not shown";
     desktop.screenshot("windows-call-screen");
+    // Wine's PowerShell runs nothing and ends well; the call went on without it, and the desk can tell.
+    EXPECT_TRUE(
+        waitUntil([] { return errorLog().contains("Windows ses motoru konuşma betiğini çalıştırmadı."); }));
     endWindowsProcesses();
 
     EXPECT_EQ(
