@@ -10,6 +10,7 @@
 #include "bench/school_generator.h"
 #include "bench/screen_timings.h"
 #include "bench/window_start.h"
+#include "bench/wine_desk.h"
 #include "core/net/http_client.h"
 #include "core/security/password_service.h"
 #include "core/security/session_context.h"
@@ -252,7 +253,7 @@ int run(const QStringList& arguments) {
     figures.push_back({
         .measure = "Start to first window under Wine on a new database, median",
         .value = underWine.program.count() ? milliseconds(underWine.program.median()) : "not built",
-        .floor = milliseconds(underWine.emptyWindow.median()),
+        .floor = underWine.emptyWindow.count() ? milliseconds(underWine.emptyWindow.median()) : "not shown",
         .met = underWine.program.count() > 0,
     });
 
@@ -261,6 +262,17 @@ int run(const QStringList& arguments) {
     const DeskMemory memory =
         measureDeskMemory(arguments.value(0), school.cardUids, options.memoryEarlyAt, options.memoryLateAt);
     addMemoryFigures(figures, memory, options.memoryEarlyAt, options.memoryLateAt);
+
+    say("reading cards to the Windows call screen under Wine");
+    const DeskReadTimings wineReads = timeCardReadsUnderWine(test::sourceFolder() + "/build-windows/Merovia",
+                                                             cardPupils(school), options.cardReads);
+    figures.push_back({
+        .measure =
+            QString("Enter to the pupil painted under Wine, p99 of %1, idle").arg(wineReads.reads.count()),
+        .value = wineReads.reads.count() ? milliseconds(wineReads.reads.p99()) : "not built",
+        .floor = QString("%1 per screen grab").arg(milliseconds(wineReads.grab.median())),
+        .met = wineReads.missed == 0 && wineReads.reads.count() > 0,
+    });
 
     print(figures);
     return 0;

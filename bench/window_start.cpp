@@ -1,7 +1,10 @@
 #include "bench/window_start.h"
 
+#include "bench/wine.h"
+
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -72,32 +75,24 @@ WindowStart timeWindowStartUnderWine(const QString& programFolder, const QString
     if (qEnvironmentVariableIsEmpty("DISPLAY") || !QFileInfo::exists(programFolder + "/tavrin.exe") ||
         !QFileInfo::exists(emptyWindow))
         return start;
-    const QTemporaryDir prefix;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("WINEPREFIX", prefix.path());
-    environment.insert("WINEDEBUG", "-all");
-    environment.insert("WINEDLLOVERRIDES", "mscoree,mshtml,winemenubuilder.exe=");
-    // The empty window finds Qt in the program's folder.
-    environment.insert("WINEPATH", "Z:" + programFolder);
-    environment.insert("QT_PLUGIN_PATH", "Z:" + programFolder + "/plugins");
-    const auto runWine = [&environment](const QStringList& command) {
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.start(command.first(), command.mid(1));
-        process.waitForFinished(120'000);
-    };
-    // The Wine installation is made, and its server kept running, before anything is timed.
-    runWine({"wineboot", "--init"});
-    runWine({"wineserver", "--persistent"});
-    const auto onDriveZ = [](const QString& path) { return "Z:" + path; };
+    // Qt finds its plug-ins through a qt.conf beside the program, so the empty window gets one that points
+    // into the program's folder.
+    const QTemporaryDir emptyWindowFolder;
+    const QString emptyWindowCopy = emptyWindowFolder.filePath("bench_empty_window.exe");
+    QFile::copy(emptyWindow, emptyWindowCopy);
+    QFile configuration(emptyWindowFolder.filePath("qt.conf"));
+    if (!configuration.open(QIODevice::WriteOnly))
+        return start;
+    configuration.write("[Paths]\nPrefix = " + windowsPath(programFolder).toUtf8() + "\nPlugins = plugins\n");
+    configuration.close();
+    const WineInstallation wine(programFolder);
     for (int round = 0; round < 5; ++round) {
-        if (const auto shown = timeOne("wine", {emptyWindow}, "Bos pencere", environment))
+        if (const auto shown = timeOne("wine", {emptyWindowCopy}, "Bos pencere", wine.environment()))
             start.emptyWindow.add(Milliseconds(*shown));
-        if (const auto shown =
-                timeOne("wine", {programFolder + "/tavrin.exe", "--unit"}, "Merovia", environment, onDriveZ))
+        if (const auto shown = timeOne("wine", {programFolder + "/tavrin.exe", "--unit"}, "Merovia",
+                                       wine.environment(), windowsPath))
             start.program.add(Milliseconds(*shown));
     }
-    runWine({"wineserver", "--kill"});
     return start;
 }
 
