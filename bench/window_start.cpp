@@ -87,8 +87,10 @@ WindowStart timeWindowStartUnderWine(const QString& programFolder, const QString
     configuration.close();
     const WineInstallation wine(programFolder);
     for (int round = 0; round < 5; ++round) {
+        wine.restart();
         if (const auto shown = timeOne("wine", {emptyWindowCopy}, "Bos pencere", wine.environment()))
             start.emptyWindow.add(Milliseconds(*shown));
+        wine.restart();
         if (const auto shown = timeOne("wine", {programFolder + "/tavrin.exe", "--unit"}, "Merovia",
                                        wine.environment(), windowsPath))
             start.program.add(Milliseconds(*shown));

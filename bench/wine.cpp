@@ -19,6 +19,12 @@ WineInstallation::~WineInstallation() {
     run({"wineserver", "--kill"});
 }
 
+void WineInstallation::restart() const {
+    run({"wineserver", "--kill"});
+    run({"wineserver", "--wait"});
+    run({"wineserver", "--persistent"});
+}
+
 void WineInstallation::run(const QStringList& command) const {
     QProcess process;
     process.setProcessEnvironment(environment_);
