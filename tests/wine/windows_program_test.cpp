@@ -186,6 +186,24 @@ TEST_F(WindowsProgram, ASecondStartRaisesTheFirstAndLeaves) {
     EXPECT_TRUE(first->isRunning());
 }
 
+TEST_F(WindowsProgram, ClosingHidesTheCallScreenToTheTrayFromWhichItComesBack) {
+    desktop.startTray();
+    const auto program = desktop.launch({"--unit"});
+    desktop.waitForWindow(titles::callScreen);
+    // Wine docks the icons of Windows programs in the tray as windows of its own desktop process.
+    ASSERT_TRUE(waitUntil([this] {
+        return desktop.run({"xwininfo", "-tree", "-name", "panel"}).contains("explorer.exe");
+    })) << "no icon in the tray";
+    desktop.xdotool({"key", "alt+F4"});
+    ASSERT_TRUE(waitUntil([this] { return !isShown(titles::callScreen); }));
+    EXPECT_TRUE(program->isRunning());
+
+    const QPoint icon = desktop.geometry(desktop.findWindow("panel")).center();
+    desktop.xdotool({"mousemove", QString::number(icon.x()), QString::number(icon.y()), "click", "1"});
+    EXPECT_TRUE(waitUntil([this] { return isShown(titles::callScreen); }));
+    desktop.screenshot("windows-tray");
+}
+
 TEST_F(WindowsProgram, ASecretSealedForTheUserReadsBackAfterARestart) {
     constexpr const char* pepperIdKey = "student_pin_pepper_recovery_pepper_id";
     QString pepperId;
