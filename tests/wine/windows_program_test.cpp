@@ -99,20 +99,23 @@ TEST_F(WindowsProgram, EachModeOpensItsWindowOnANewDataRoot) {
         const char* title;
         const char* folder;
         bool keepsTheDatabase;
+        bool isKiosk;
     };
     const Mode modes[] = {
-        {{}, titles::management, "yonetim", true},
-        {{"--unit"}, titles::callScreen, "cagri_ekrani", true},
-        {{"--terminal"}, titles::pinTerminal, "sifre_terminali", true},
-        {{"--teacher"}, titles::teacherModule, "ogretmen_modulu", false},
-        {{"--remote-admin"}, titles::management, "uzak_yonetim", false},
+        {{}, titles::management, "yonetim", true, false},
+        {{"--unit"}, titles::callScreen, "cagri_ekrani", true, true},
+        {{"--terminal"}, titles::pinTerminal, "sifre_terminali", true, true},
+        {{"--teacher"}, titles::teacherModule, "ogretmen_modulu", false, false},
+        {{"--remote-admin"}, titles::management, "uzak_yonetim", false, false},
     };
     for (const Mode& mode : modes) {
         SCOPED_TRACE(mode.folder);
         const QString root = path(mode.folder);
         useDataRoot(root);
         const auto program = desktop.launch(mode.flags);
-        desktop.waitForWindow(mode.title);
+        const QString state =
+            desktop.run({"xprop", "-id", desktop.waitForWindow(mode.title), "_NET_WM_STATE"});
+        EXPECT_EQ(state.contains("ABOVE") && state.contains("MAXIMIZED"), mode.isKiosk) << state;
         EXPECT_EQ(windowCount(mode.title), 1);
         const QString database = root + "/data/database/merovia.db";
         if (mode.keepsTheDatabase) {
