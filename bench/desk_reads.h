@@ -19,6 +19,7 @@ struct DeskPupil {
 struct DeskReadTimings {
     Samples reads;
     int missed = 0; ///< reads whose name was never painted
+    Samples grab;   ///< under Wine: how long one look at the screen took, the grain of `reads`
 };
 
 /// Reads the cards of `pupils` in turn on the call screen in a 1280×720 window, `reads` times: the number's

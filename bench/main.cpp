@@ -11,6 +11,7 @@
 #include "bench/screen_timings.h"
 #include "bench/server_load.h"
 #include "bench/window_start.h"
+#include "bench/wine_desk.h"
 #include "core/net/http_client.h"
 #include "core/security/password_service.h"
 #include "core/security/session_context.h"
@@ -23,6 +24,7 @@
 #include "features/handover/presentation/student_delivery_screen.h"
 #include "features/server/services/remote_access_server.h"
 #include "features/students/presentation/student_list_screen.h"
+#include "support/locations.h"
 #include "ui/theme.h"
 
 #include <QApplication>
@@ -342,6 +344,15 @@ int run(const QStringList& arguments) {
         .target = "500 ms",
         .met = start.program.count() > 0 && start.program.median() <= 500,
     });
+    say("starting the Windows program under Wine on a new database");
+    const WindowStart underWine = timeWindowStartUnderWine(test::sourceFolder() + "/build-windows/Merovia",
+                                                           test::sourceFolder() + "/build-windows/build");
+    figures.push_back({
+        .measure = "Start to first window under Wine on a new database, median",
+        .value = underWine.program.count() ? milliseconds(underWine.program.median()) : "not built",
+        .floor = underWine.emptyWindow.count() ? milliseconds(underWine.emptyWindow.median()) : "not shown",
+        .met = underWine.program.count() > 0,
+    });
 
     RemoteAccessServer::instance().stop();
     say("reading cards to the desk as a process of its own");
@@ -349,6 +360,17 @@ int run(const QStringList& arguments) {
         measureDeskMemory(arguments.value(0), school.cardUids, options.memoryEarlyAt, options.memoryLateAt);
     addMemoryFigures(figures, memory, options.memoryEarlyAt, options.memoryLateAt);
     addServerLoads(figures, options, arguments.value(0), school, base.host());
+
+    say("reading cards to the Windows call screen under Wine");
+    const DeskReadTimings wineReads = timeCardReadsUnderWine(test::sourceFolder() + "/build-windows/Merovia",
+                                                             cardPupils(school), options.cardReads);
+    figures.push_back({
+        .measure =
+            QString("Enter to the pupil painted under Wine, p99 of %1, idle").arg(wineReads.reads.count()),
+        .value = wineReads.reads.count() ? milliseconds(wineReads.reads.p99()) : "not built",
+        .floor = QString("%1 per screen grab").arg(milliseconds(wineReads.grab.median())),
+        .met = wineReads.missed == 0 && wineReads.reads.count() > 0,
+    });
 
     print(figures);
     return 0;

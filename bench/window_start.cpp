@@ -1,11 +1,16 @@
 #include "bench/window_start.h"
 
+#include "bench/wine.h"
+
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <functional>
 
 namespace merovia::bench {
 namespace {
@@ -18,12 +23,13 @@ bool windowShows(const QString& name) {
     return search.exitCode() == 0 && !search.readAllStandardOutput().trimmed().isEmpty();
 }
 
-/// Milliseconds from the start of `program` to its window, or none when it never showed.
-std::optional<double> timeOne(const QString& program, const QStringList& arguments,
-                              const QString& windowName) {
+/// Milliseconds from the start of `program` to its window, or none when it never showed. `dataRoot` names the
+/// new data root as the program is to see it.
+std::optional<double> timeOne(const QString& program, const QStringList& arguments, const QString& windowName,
+                              QProcessEnvironment environment = QProcessEnvironment::systemEnvironment(),
+                              const std::function<QString(const QString&)>& dataRoot = {}) {
     const QTemporaryDir home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("MEROVIA_HOME", home.path());
+    environment.insert("MEROVIA_HOME", dataRoot ? dataRoot(home.path()) : home.path());
     environment.remove("QT_QPA_PLATFORM");
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -58,6 +64,35 @@ WindowStart timeWindowStart(const QString& benchProgram) {
         if (const auto shown = timeOne(folder.filePath("bench_empty_window"), {}, "Bos pencere"))
             start.emptyWindow.add(Milliseconds(*shown));
         if (const auto shown = timeOne(folder.filePath("tavrin"), {"--unit"}, "Merovia"))
+            start.program.add(Milliseconds(*shown));
+    }
+    return start;
+}
+
+WindowStart timeWindowStartUnderWine(const QString& programFolder, const QString& buildFolder) {
+    WindowStart start;
+    const QString emptyWindow = buildFolder + "/bench_empty_window.exe";
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || !QFileInfo::exists(programFolder + "/tavrin.exe") ||
+        !QFileInfo::exists(emptyWindow))
+        return start;
+    // Qt finds its plug-ins through a qt.conf beside the program, so the empty window gets one that points
+    // into the program's folder.
+    const QTemporaryDir emptyWindowFolder;
+    const QString emptyWindowCopy = emptyWindowFolder.filePath("bench_empty_window.exe");
+    QFile::copy(emptyWindow, emptyWindowCopy);
+    QFile configuration(emptyWindowFolder.filePath("qt.conf"));
+    if (!configuration.open(QIODevice::WriteOnly))
+        return start;
+    configuration.write("[Paths]\nPrefix = " + windowsPath(programFolder).toUtf8() + "\nPlugins = plugins\n");
+    configuration.close();
+    const WineInstallation wine(programFolder);
+    for (int round = 0; round < 5; ++round) {
+        wine.restart();
+        if (const auto shown = timeOne("wine", {emptyWindowCopy}, "Bos pencere", wine.environment()))
+            start.emptyWindow.add(Milliseconds(*shown));
+        wine.restart();
+        if (const auto shown = timeOne("wine", {programFolder + "/tavrin.exe", "--unit"}, "Merovia",
+                                       wine.environment(), windowsPath))
             start.program.add(Milliseconds(*shown));
     }
     return start;

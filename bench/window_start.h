@@ -13,4 +13,8 @@ struct WindowStart {
 /// times, each with a new data root, and times each until its window is mapped on the display.
 WindowStart timeWindowStart(const QString& benchProgram);
 
+/// The same for the Windows program and its empty window under Wine, from the folders that
+/// scripts/build-windows fills; empty samples when they are not built.
+WindowStart timeWindowStartUnderWine(const QString& programFolder, const QString& buildFolder);
+
 } // namespace merovia::bench

@@ -28,6 +28,9 @@ constexpr const char* powerShellScript[] = {
     "$speaker.Dispose()",
 };
 
+/// The script's last words, written once it has spoken.
+constexpr const char* windowsCompletionMark = "KONUSMA_BITTI";
+
 /// espeak-ng's words per minute at the normal rate.
 constexpr double espeakNormalSpeed = 175;
 
@@ -51,6 +54,7 @@ SpeechCommand windowsSpeechCommand(const Speech& speech) {
     QString script;
     for (const char* line : powerShellScript)
         script += QString::fromUtf8(line) + '\n';
+    script += QString("[Console]::Out.Write('%1')\n").arg(windowsCompletionMark);
     return {
         .program = "powershell.exe",
         .arguments = {"-NoProfile", "-NonInteractive", "-ExecutionPolicy", "Bypass", "-Command", script},
@@ -60,6 +64,7 @@ SpeechCommand windowsSpeechCommand(const Speech& speech) {
                         "WEQ_SPEECH_REPEAT=" + QString::number(bound.repeatCount)},
         .input = {},
         .engineName = "Windows ses motoru",
+        .completionMark = windowsCompletionMark,
     };
 }
 

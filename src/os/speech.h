@@ -23,6 +23,9 @@ struct SpeechCommand {
     QStringList environment; ///< "NAME=value", added to the process's own
     QByteArray input;        ///< for standard input
     QString engineName;      ///< how a failure names the program
+    /// What the program writes to its output once it has spoken; empty when its exit code tells it all. A
+    /// stand-in that runs nothing and ends well, as Wine's PowerShell does, does not write it.
+    QByteArray completionMark;
 };
 
 /// Windows' speech synthesiser through PowerShell, with a Turkish voice; the text travels in an environment

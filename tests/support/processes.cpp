@@ -94,7 +94,8 @@ void SecondPc::setCablePlugged(bool plugged) const {
     outputOf(command({"ip", "link", "set", "lan1", plugged ? "up" : "down"}));
 }
 
-Desktop::Desktop(const SecondPc* pc) : environment(QProcessEnvironment::systemEnvironment()), pc_(pc) {
+Desktop::Desktop(const SecondPc* pc)
+    : environment(QProcessEnvironment::systemEnvironment()), program{buildFolder() + "/tavrin"}, pc_(pc) {
     // Its only socket is the abstract one, which belongs to this network: tests side by side never meet. But
     // it compiles its keymap into a file named after the display, in a folder that all networks share, so two
     // servers of one number starting together spoil each other's keyboard. A process id is unique while it
@@ -115,7 +116,7 @@ Desktop::Desktop(const SecondPc* pc) : environment(QProcessEnvironment::systemEn
 }
 
 std::unique_ptr<Child> Desktop::launch(const QStringList& flags) const {
-    return std::make_unique<Child>(onThisPc(QStringList{buildFolder() + "/tavrin"} + flags), environment);
+    return std::make_unique<Child>(onThisPc(program + flags), environment);
 }
 
 void Desktop::startTray() {

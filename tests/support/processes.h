@@ -62,6 +62,9 @@ public:
 
     QProcessEnvironment environment;
 
+    /// The command that starts the program; launch() adds the flags.
+    QStringList program;
+
     /// Starts the program and does not wait for its window.
     std::unique_ptr<Child> launch(const QStringList& flags = {}) const;
 

@@ -63,12 +63,13 @@ TEST(SpeechCommands, WindowsGetsTheScriptAndTheTextOnlyThroughItsEnvironment) {
     EXPECT_EQ(command.arguments.mid(0, 5),
               (QStringList{"-NoProfile", "-NonInteractive", "-ExecutionPolicy", "Bypass", "-Command"}));
     const QStringList script = command.arguments[5].split('\n');
-    ASSERT_EQ(script.size(), 18) << "17 lines, each ending with a line feed";
+    ASSERT_EQ(script.size(), 19) << "18 lines, each ending with a line feed";
     EXPECT_EQ(script[0], "$ErrorActionPreference='Stop'");
     EXPECT_EQ(script[7], "if ($null -eq $turkish) { throw 'Türkçe Windows konuşma sesi bulunamadı.' }");
     EXPECT_EQ(script[14], "  if ($i -lt ($repeat-1)) { Start-Sleep -Milliseconds 650 }");
     EXPECT_EQ(script[16], "$speaker.Dispose()");
-    EXPECT_EQ(script[17], "");
+    EXPECT_EQ(script[17], "[Console]::Out.Write('" + command.completionMark + "')");
+    EXPECT_EQ(script[18], "");
     EXPECT_FALSE(command.arguments.join(' ').contains("Çağrı"));
 
     const QString encoded = QString(text.trimmed().toUtf8().toBase64());

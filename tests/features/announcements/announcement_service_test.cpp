@@ -119,13 +119,18 @@ TEST_F(Announcements, AMissingSpeechProgramIsLoggedAsAFailure) {
 }
 
 TEST_F(Announcements, OnWindowsThePowerShellScriptGetsItsFourVariables) {
-    const StandIn powerShell("powershell.exe", "[ \"$WEQ_SPEECH_REPEAT\" = 3 ] && exit 1; exit 0");
+    // Once it speaks, the script says so; a PowerShell that runs nothing and ends well is a failure too.
+    const StandIn powerShell(
+        "powershell.exe",
+        "case \"$WEQ_SPEECH_REPEAT\" in 2) printf KONUSMA_BITTI;; 3) exit 1;; esac; exit 0");
     const WindowsAnnouncementService service(os::windowsSpeechCommand);
     EXPECT_TRUE(service.announceTest({.volume = 55, .rate = 2, .repeatCount = 2}));
     EXPECT_FALSE(service.announceTest({.repeatCount = 3}));
+    EXPECT_FALSE(service.announceTest({.repeatCount = 1}));
+    EXPECT_THAT(errorLog(), Holds("Windows ses motoru konuşma betiğini çalıştırmadı."));
 
     const std::vector<StandIn::Call> calls = powerShell.calls();
-    ASSERT_EQ(calls.size(), 2u);
+    ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0].arguments, os::windowsSpeechCommand({}).arguments);
     const QString text = QString::fromUtf8(
         QByteArray::fromBase64(environmentValue(calls[0], "WEQ_SPEECH_TEXT_B64").toLatin1()));

@@ -33,6 +33,7 @@ struct SpeechOutcome {
     QString startProblem;
     int exitCode = 0;
     bool crashed = false;
+    QByteArray output;
 };
 
 SpeechOutcome runToEnd(const os::SpeechCommand& command) {
@@ -41,7 +42,8 @@ SpeechOutcome runToEnd(const os::SpeechCommand& command) {
     for (const QString& variable : command.environment)
         environment.insert(variable.section('=', 0, 0), variable.section('=', 1));
     process.setProcessEnvironment(environment);
-    process.setStandardOutputFile(QProcess::nullDevice());
+    if (command.completionMark.isEmpty())
+        process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start(command.program, command.arguments);
     if (!process.waitForStarted(-1))
@@ -51,7 +53,8 @@ SpeechOutcome runToEnd(const os::SpeechCommand& command) {
     process.waitForFinished(-1);
     return {.started = true,
             .exitCode = process.exitCode(),
-            .crashed = process.exitStatus() != QProcess::NormalExit};
+            .crashed = process.exitStatus() != QProcess::NormalExit,
+            .output = process.readAllStandardOutput()};
 }
 
 /// Throws when the program cannot start, fails, or outlasts `limit`.
@@ -71,6 +74,8 @@ void speakWith(const os::SpeechCommand& command, std::chrono::milliseconds limit
         throw StateError(command.engineName + " beklenmedik biçimde kapandı.");
     if (result.exitCode != 0)
         throw StateError(command.engineName + " çıkış kodu: " + QString::number(result.exitCode));
+    if (!command.completionMark.isEmpty() && !result.output.contains(command.completionMark))
+        throw StateError(command.engineName + " konuşma betiğini çalıştırmadı.");
 }
 
 } // namespace

@@ -1,0 +1,236 @@
+#include "base/files.h"
+#include "core/settings/system_settings.h"
+#include "data/database/database_service.h"
+#include "features/students/domain/student_special_colors.h"
+#include "support/locations.h"
+#include "support/processes.h"
+#include "support/school_data.h"
+#include "support/test.h"
+#include "ui/theme.h"
+
+#include <QDirIterator>
+
+namespace merovia::test {
+namespace {
+
+/// The portable folder that scripts/build-windows gathers.
+QString windowsFolder() {
+    return sourceFolder() + "/build-windows/Merovia";
+}
+
+/// The Windows program, started under Wine on the test's desktop, with the test's data root. All tests of
+/// this program share one Wine installation, which takes seconds to make; a test ends every Windows process
+/// in it.
+class WindowsProgram : public SchoolTest {
+protected:
+    static void SetUpTestSuite() {
+        winePrefix = new QTemporaryDir;
+        outputOf({"wineboot", "--init"}, wineEnvironment(QProcessEnvironment::systemEnvironment()));
+        outputOf({"wineserver", "--wait"}, wineEnvironment(QProcessEnvironment::systemEnvironment()));
+    }
+
+    static void TearDownTestSuite() {
+        delete winePrefix;
+        winePrefix = nullptr;
+    }
+
+    static QProcessEnvironment wineEnvironment(QProcessEnvironment environment) {
+        environment.insert("WINEPREFIX", winePrefix->path());
+        environment.insert("WINEDEBUG", "-all");
+        // No prompts to install .NET or a browser engine, and no menu entries on the Linux desktop.
+        environment.insert("WINEDLLOVERRIDES", "mscoree,mshtml,winemenubuilder.exe=");
+        environment.remove("QT_QPA_PLATFORM");
+        return environment;
+    }
+
+    void SetUp() override {
+        if (!QFile::exists(windowsFolder() + "/tavrin.exe"))
+            GTEST_SKIP() << "the Windows program is not built; scripts/build-windows builds it";
+        desktop.environment = wineEnvironment(desktop.environment);
+        desktop.program = QStringList{"wine", windowsFolder() + "/tavrin.exe"};
+        useDataRoot(path("school"));
+        DatabaseService::instance().close();
+    }
+
+    void TearDown() override { endWindowsProcesses(); }
+
+    /// The program as Windows names the folder: the drive Wine gives the Linux file system.
+    void useDataRoot(const QString& folder) { desktop.environment.insert("MEROVIA_HOME", "Z:" + folder); }
+
+    void endWindowsProcesses() const {
+        desktop.run({"wineserver", "--kill"});
+        desktop.run({"wineserver", "--wait"});
+    }
+
+    /// The number of the program's windows with that title, hidden ones too.
+    int windowCount(const QString& title) const {
+        const QString windows = desktop.xdotool({"search", "--name", '^' + title + '$'}).trimmed();
+        return windows.isEmpty() ? 0 : int(windows.split('\n').size());
+    }
+
+    bool isShown(const QString& title) const { return !desktop.findWindow(title).isEmpty(); }
+
+    /// Types into the focused window, as a reader or a keyboard does, and ends with Enter. Wine takes the
+    /// keys from the X server's keyboard, not ones sent to a window.
+    void type(const QString& text) const {
+        desktop.xdotool({"type", "--delay", "40", text});
+        desktop.xdotool({"key", "Return"});
+    }
+
+    /// The sealed files of the Windows user's secret store, by name.
+    static QMap<QString, QByteArray> sealedSecrets() {
+        QMap<QString, QByteArray> secrets;
+        QDirIterator files(winePrefix->path() + "/drive_c/users", {"*.secret"}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString file = files.next();
+            secrets.insert(QFileInfo(file).fileName(), readFile(file));
+        }
+        return secrets;
+    }
+
+    Desktop desktop;
+    static inline QTemporaryDir* winePrefix = nullptr;
+};
+
+TEST_F(WindowsProgram, EachModeOpensItsWindowOnANewDataRoot) {
+    struct Mode {
+        QStringList flags;
+        const char* title;
+        const char* folder;
+        bool keepsTheDatabase;
+        bool isKiosk;
+    };
+    const Mode modes[] = {
+        {{}, titles::management, "yonetim", true, false},
+        {{"--unit"}, titles::callScreen, "cagri_ekrani", true, true},
+        {{"--terminal"}, titles::pinTerminal, "sifre_terminali", true, true},
+        {{"--teacher"}, titles::teacherModule, "ogretmen_modulu", false, false},
+        {{"--remote-admin"}, titles::management, "uzak_yonetim", false, false},
+    };
+    for (const Mode& mode : modes) {
+        SCOPED_TRACE(mode.folder);
+        const QString root = path(mode.folder);
+        useDataRoot(root);
+        const auto program = desktop.launch(mode.flags);
+        const QString state =
+            desktop.run({"xprop", "-id", desktop.waitForWindow(mode.title), "_NET_WM_STATE"});
+        EXPECT_EQ(state.contains("ABOVE") && state.contains("MAXIMIZED"), mode.isKiosk) << state;
+        EXPECT_EQ(windowCount(mode.title), 1);
+        const QString database = root + "/data/database/merovia.db";
+        if (mode.keepsTheDatabase) {
+            EXPECT_TRUE(waitUntil([&database] { return QFile::exists(database); }));
+        }
+        EXPECT_TRUE(program->isRunning());
+        endWindowsProcesses();
+        EXPECT_EQ(QFile::exists(database), mode.keepsTheDatabase);
+    }
+}
+
+TEST_F(WindowsProgram, TheCallScreenServesItsAddressAndCallsTheCardTypedAtIt) {
+    const Student pupil = addStudent({.firstName = "Ayşe Nur",
+                                      .lastName = "Karadağ",
+                                      .schoolNo = "2417",
+                                      .cardUid = "5A7B9C1D",
+                                      .specialStatusColor = "RED",
+                                      .specialStatusNote = "Astım ilacı çantasında"});
+    DatabaseService::instance().close();
+
+    const auto program = desktop.launch({"--unit"});
+    desktop.waitForWindow(titles::callScreen);
+    ASSERT_TRUE(waitUntil([this] { return desktop.shows(ui::theme::success); }, 60s)) << "no ready chip";
+    const QString health = desktop.run(
+        {"curl", "--silent", "--show-error", "--max-time", "10", "http://192.168.77.10:8787/api/health"});
+    EXPECT_THAT(health, Holds("ok"));
+
+    EXPECT_FALSE(desktop.shows(StudentStatusStyle::color("RED")));
+    type("5A7B9C1D");
+    ASSERT_TRUE(waitUntil([this] { return desktop.shows(StudentStatusStyle::color("RED")); }))
+        << "the pupil is not shown";
+    desktop.screenshot("windows-call-screen");
+    // Wine's PowerShell runs nothing and ends well; the call went on without it, and the desk can tell.
+    EXPECT_TRUE(
+        waitUntil([] { return errorLog().contains("Windows ses motoru konuşma betiğini çalıştırmadı."); }));
+    endWindowsProcesses();
+
+    EXPECT_EQ(
+        count(QString("calls WHERE student_id = %1 AND card_uid = '5A7B9C1D'").arg(pupil.id).toStdString()),
+        1);
+    EXPECT_EQ(count("call_events WHERE details LIKE 'Ayşe Nur Karadağ%KART.'"), 1);
+}
+
+TEST_F(WindowsProgram, TheManagementModeSignsIn) {
+    addUser(AppRoles::director, "mudur");
+    DatabaseService::instance().close();
+
+    const auto program = desktop.launch();
+    desktop.waitForWindow(titles::management);
+    ASSERT_TRUE(waitUntil([this] { return desktop.shows(ui::theme::primary); }, 60s)) << "no sign-in form";
+    // The form fills in the only account's name by itself, then moves on to the password: a click there
+    // leaves no key to arrive before that.
+    desktop.xdotool({"mousemove", "640", "392", "click", "1"});
+    type(accountPassword);
+    const bool opened = waitUntil([this] { return desktop.shows(ui::theme::page); });
+    desktop.screenshot("windows-management-centre");
+    ASSERT_TRUE(opened) << "the centre did not open" << errorLog();
+    endWindowsProcesses();
+    EXPECT_THAT(auditTrail(), testing::Contains(Holds("mudur")));
+}
+
+TEST_F(WindowsProgram, ASecondStartRaisesTheFirstAndLeaves) {
+    const auto first = desktop.launch({"--unit"});
+    const QString window = desktop.waitForWindow(titles::callScreen);
+    desktop.xdotool({"windowminimize", window});
+    ASSERT_TRUE(waitUntil([this] { return !isShown(titles::callScreen); }));
+
+    EXPECT_EQ(desktop.launch({"--unit"})->waitForExit(), 0);
+    EXPECT_TRUE(waitUntil([this] { return isShown(titles::callScreen); }));
+    EXPECT_EQ(windowCount(titles::callScreen), 1);
+    EXPECT_TRUE(first->isRunning());
+}
+
+TEST_F(WindowsProgram, ClosingHidesTheCallScreenToTheTrayFromWhichItComesBack) {
+    desktop.startTray();
+    const auto program = desktop.launch({"--unit"});
+    desktop.waitForWindow(titles::callScreen);
+    // Wine docks the icons of Windows programs in the tray as windows of its own desktop process.
+    ASSERT_TRUE(waitUntil([this] {
+        return desktop.run({"xwininfo", "-tree", "-name", "panel"}).contains("explorer.exe");
+    })) << "no icon in the tray";
+    desktop.xdotool({"key", "alt+F4"});
+    ASSERT_TRUE(waitUntil([this] { return !isShown(titles::callScreen); }));
+    EXPECT_TRUE(program->isRunning());
+
+    const QPoint icon = desktop.geometry(desktop.findWindow("panel")).center();
+    desktop.xdotool({"mousemove", QString::number(icon.x()), QString::number(icon.y()), "click", "1"});
+    EXPECT_TRUE(waitUntil([this] { return isShown(titles::callScreen); }));
+    desktop.screenshot("windows-tray");
+}
+
+TEST_F(WindowsProgram, ASecretSealedForTheUserReadsBackAfterARestart) {
+    constexpr const char* pepperIdKey = "student_pin_pepper_recovery_pepper_id";
+    QString pepperId;
+    QMap<QString, QByteArray> secrets;
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        const auto program = desktop.launch({"--terminal"});
+        // A typed PIN is looked up with the pepper from the secret store; the first lookup makes it.
+        desktop.waitForWindow(titles::pinTerminal);
+        type("1470");
+        ASSERT_TRUE(waitUntil([] { return !sealedSecrets().isEmpty(); }));
+        endWindowsProcesses();
+
+        const OptionalText stored = SystemSettings::read(pepperIdKey);
+        DatabaseService::instance().close();
+        ASSERT_TRUE(stored.has_value());
+        if (start == 0) {
+            pepperId = *stored;
+            secrets = sealedSecrets();
+        }
+        EXPECT_EQ(*stored, pepperId) << "the pepper was made again";
+        EXPECT_EQ(sealedSecrets(), secrets);
+    }
+}
+
+} // namespace
+} // namespace merovia::test
