@@ -77,11 +77,11 @@ protected:
         desktop.xdotool({"key", "Return"});
     }
 
-    /// The sealed files of the Windows user's secret store, by name.
-    static QMap<QString, QByteArray> sealedSecrets() {
+    /// The sealed files of the secret store that every account of the computer shares, beside the database,
+    /// by name.
+    QMap<QString, QByteArray> sealedSecrets() const {
         QMap<QString, QByteArray> secrets;
-        QDirIterator files(winePrefix->path() + "/drive_c/users", {"*.secret"}, QDir::Files,
-                           QDirIterator::Subdirectories);
+        QDirIterator files(path("school") + "/data/secrets", {"*.secret"}, QDir::Files);
         while (files.hasNext()) {
             const QString file = files.next();
             secrets.insert(QFileInfo(file).fileName(), readFile(file));
@@ -207,7 +207,7 @@ TEST_F(WindowsProgram, ClosingHidesTheCallScreenToTheTrayFromWhichItComesBack) {
     desktop.screenshot("windows-tray");
 }
 
-TEST_F(WindowsProgram, ASecretSealedForTheUserReadsBackAfterARestart) {
+TEST_F(WindowsProgram, ASecretSealedForTheMachineReadsBackAfterARestart) {
     constexpr const char* pepperIdKey = "student_pin_pepper_recovery_pepper_id";
     QString pepperId;
     QMap<QString, QByteArray> secrets;
@@ -217,7 +217,7 @@ TEST_F(WindowsProgram, ASecretSealedForTheUserReadsBackAfterARestart) {
         // A typed PIN is looked up with the pepper from the secret store; the first lookup makes it.
         desktop.waitForWindow(titles::pinTerminal);
         type("1470");
-        ASSERT_TRUE(waitUntil([] { return !sealedSecrets().isEmpty(); }));
+        ASSERT_TRUE(waitUntil([this] { return !sealedSecrets().isEmpty(); }));
         endWindowsProcesses();
 
         const OptionalText stored = SystemSettings::read(pepperIdKey);
