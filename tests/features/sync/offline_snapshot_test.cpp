@@ -78,6 +78,13 @@ TEST_F(Snapshot, PaymentsNeitherMergeNorMultiplyAndACancelledOneStaysCancelled) 
               ":100:0 :100:1 M-1:100:0 M-1:250:1");
 }
 
+TEST_F(Snapshot, APaymentWhoseReceiptWasTypedWithTheOtherKeyboardsIIsTheSameOne) {
+    applySnapshot({pupil()}, {}, {payment({{"receipt_no", "bi-204"}})});
+    applySnapshot({pupil()}, {},
+                  {payment({{"receipt_no", "Bİ-204"}, {"payment_date", "2026-03-02T09:00:00"}})});
+    EXPECT_EQ(listed("receipt_no || ':' || payment_date", "finance_payments"), "Bİ-204:2026-03-02T09:00:00");
+}
+
 TEST_F(Snapshot, APupilWhoseTimesCannotBeReadIsLeftOutAndTheRestIsApplied) {
     addStudent({.firstName = "Yerel", .schoolNo = "42"});
     const Entries pupils = {pupil({{"updated_at", "dün"}}), pupil({{"school_no", "43"}}),

@@ -1,5 +1,6 @@
 #include "features/finance/data/fee_store.h"
 
+#include "base/text.h"
 #include "data/database/database_service.h"
 
 #include <set>
@@ -31,13 +32,17 @@ SqlColumns columnsOf(const FinancePayment& payment) {
     };
 }
 
+/// The pupil's payments of that year and amount whose receipt number reads as this one's (`isSameReference`),
+/// oldest first. Compared here rather than by the database, whose letter case knows only ASCII.
 std::vector<FinancePayment> paymentsLike(const FinancePayment& payment) {
-    return database().query(
-        R"(SELECT * FROM finance_payments
-           WHERE student_id = ? AND school_year = ? AND COALESCE(receipt_no, '') = ? AND amount_cents = ?
+    std::vector<FinancePayment> stored = database().query(
+        R"(SELECT * FROM finance_payments WHERE student_id = ? AND school_year = ? AND amount_cents = ?
            ORDER BY id)",
-        {payment.studentId, payment.schoolYear, payment.receiptNo.value_or(""), payment.amountCents},
-        FinancePayment::fromRow);
+        {payment.studentId, payment.schoolYear, payment.amountCents}, FinancePayment::fromRow);
+    std::erase_if(stored, [&payment](const FinancePayment& other) {
+        return !isSameReference(other.receiptNo.value_or(""), payment.receiptNo.value_or(""));
+    });
+    return stored;
 }
 
 /// Pairs incoming payments with stored ones, using each stored one at most once.
@@ -89,12 +94,7 @@ Id FeeStore::storePayment(const FinancePayment& payment) {
 }
 
 bool FeeStore::hasPaymentLike(const FinancePayment& payment) {
-    const std::vector<FinancePayment> stored = database().query(
-        "SELECT * FROM finance_payments WHERE student_id = ? AND school_year = ? AND amount_cents = ?",
-        {payment.studentId, payment.schoolYear, payment.amountCents}, FinancePayment::fromRow);
-    return std::ranges::any_of(stored, [&payment](const FinancePayment& other) {
-        return isSameReference(other.receiptNo.value_or(""), payment.receiptNo.value_or(""));
-    });
+    return !paymentsLike(payment).empty();
 }
 
 void FeeStore::mergePayments(const std::vector<FinancePayment>& incoming) {

@@ -21,8 +21,9 @@ public:
     /// numbers are compared as people read them (`isSameReference`).
     static bool hasPaymentLike(const FinancePayment& payment);
 
-    /// Takes over the payments of another PC. Each stored payment stands for at most one of them and takes
-    /// its values, but stays cancelled once it is; the others are added.
+    /// Takes over the payments of another PC. Each stored payment stands for at most one of them, found by
+    /// the same receipt number as `hasPaymentLike` finds it, and takes its values, but stays cancelled once
+    /// it is; the others are added.
     static void mergePayments(const std::vector<FinancePayment>& incoming);
 };
 
