@@ -58,7 +58,7 @@ TEST_F(RestoreAtStart, WaitsWhileAnotherWindowHoldsTheDatabaseAndSaysWhy) {
     {
         const auto program = desktop.launch();
         desktop.waitForWindow(titles::management);
-        EXPECT_TRUE(waitUntil([] { return errorLog().contains("bekleyen geri yükleme uygulanamadı"); }));
+        EXPECT_TRUE(waitUntil([] { return errorLog().contains("Bekleyen geri yükleme uygulanamadı"); }));
         EXPECT_TRUE(waitUntil([this] { return desktop.shows(ui::theme::danger); })) << "no failure screen";
         desktop.screenshot("restore-waits-for-other-window");
         program->terminate();

@@ -7,6 +7,7 @@
 #include "core/recovery/database_files.h"
 #include "core/recovery/live_database_file.h"
 #include "data/application_paths.h"
+#include "data/database/database_failure.h"
 #include "os/resources.h"
 
 #include <QFileInfo>
@@ -157,8 +158,8 @@ OptionalText DatabaseRecoveryService::applyPendingRestoreIfAny() {
         applyRestore(restore, lock);
     } catch (const DatabaseInUseError&) {
         // Nothing has been changed, and the request stays for the start at which the database is free.
-        throw StateError(
-            "Veritabanı başka bir Merovia penceresinde açık olduğu için bekleyen geri yükleme uygulanamadı. Diğer Merovia pencerelerini ve Şifre Terminalini kapatıp programı yeniden açın; geri yükleme o açılışta uygulanacak.");
+        throw StateError("Bekleyen geri yükleme uygulanamadı. " + databaseHeldMessage() +
+                         " Geri yükleme o açılışta uygulanacak.");
     } catch (...) {
         const Failure failure = Failure::current();
         archiveFailedDescriptor(failure.message());

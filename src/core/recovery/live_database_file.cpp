@@ -7,6 +7,7 @@
 #include "core/runtime/periods.h"
 #include "data/application_paths.h"
 #include "data/database/database.h"
+#include "data/database/database_failure.h"
 
 #include <QFile>
 
@@ -23,10 +24,7 @@ void requireRestorable(const QString& path, const QString& message) {
 
 } // namespace
 
-DatabaseInUseError::DatabaseInUseError()
-    : StateError(
-          "Veritabanı başka bir Merovia penceresinde açık. Diğer Merovia pencerelerini ve Şifre Terminalini kapatıp programı yeniden açın.") {
-}
+DatabaseInUseError::DatabaseInUseError() : StateError(databaseHeldMessage()) {}
 
 LiveDatabaseFile::LiveDatabaseFile(const RecoveryLock&) : path_(ApplicationPaths::databaseFile()) {}
 

@@ -58,6 +58,10 @@ QString databaseFailureMessage(int extendedCode) {
     }
 }
 
+QString databaseHeldMessage() {
+    return "Veritabanı başka bir Merovia penceresinde veya başka bir programda açık. Diğer Merovia pencerelerini ve Şifre Terminalini kapatıp programı yeniden açın.";
+}
+
 QString startupFailureReason(const Failure& failure) {
     if (const std::optional<DatabaseError> error = failure.as<DatabaseError>()) {
         // A rule broken while the schema is upgraded is no row that another window changed.
@@ -65,6 +69,9 @@ QString startupFailureReason(const Failure& failure) {
             return unknownCause;
         if ((error->extendedCode() & 0xff) == SQLITE_IOERR && isDatabaseDiskFull())
             return databaseFailureMessage(SQLITE_FULL);
+        // At the start nobody else should write; one that does holds the database until it is closed.
+        if (error->isBusy())
+            return databaseHeldMessage();
         return error->message();
     }
     // Our own failures (an unhealthy file, a restore that could not be applied) already say why in Turkish.

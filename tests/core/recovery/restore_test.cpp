@@ -163,12 +163,12 @@ TEST_F(Restore, NeitherItNorAResetTouchesADatabaseThatAnotherProcessHasOpenButBo
     schedule(backup);
     EXPECT_EQ(
         messageOf(Recovery::applyPendingRestoreIfAny),
-        "Veritabanı başka bir Merovia penceresinde açık olduğu için bekleyen geri yükleme uygulanamadı. Diğer Merovia pencerelerini ve Şifre Terminalini kapatıp programı yeniden açın; geri yükleme o açılışta uygulanacak.");
+        "Bekleyen geri yükleme uygulanamadı. Veritabanı başka bir Merovia penceresinde veya başka bir programda açık. Diğer Merovia pencerelerini ve Şifre Terminalini kapatıp programı yeniden açın. Geri yükleme o açılışta uygulanacak.");
     EXPECT_NE(Recovery::getPendingRestore(), std::nullopt);
     TestStageResetService::scheduleReset();
     EXPECT_EQ(
         messageOf(TestStageResetService::applyPendingResetIfAny),
-        "Veritabanı başka bir Merovia penceresinde açık. Diğer Merovia pencerelerini ve Şifre Terminalini kapatıp programı yeniden açın.");
+        "Veritabanı başka bir Merovia penceresinde veya başka bir programda açık. Diğer Merovia pencerelerini ve Şifre Terminalini kapatıp programı yeniden açın.");
 
     otherProcess.write("UPDATE students SET first_name = 'Deniz';\n.quit\n");
     EXPECT_EQ(otherProcess.waitForExit(), 0);

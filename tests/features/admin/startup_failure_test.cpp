@@ -5,6 +5,7 @@
 #include "core/runtime/single_instance_service.h"
 #include "data/application_paths.h"
 #include "data/database/database_service.h"
+#include "support/processes.h"
 #include "support/screen_test.h"
 #include "support/small_disk.h"
 
@@ -51,6 +52,23 @@ TEST_F(StartupFailure, AFailedUpgradeOnAFullDiskSaysSoInTurkish) {
     EXPECT_EQ(shown, stopped + QString("Diskte yer kalmadı. Yer açıp tekrar deneyin."));
     EXPECT_THAT(shownText(), Holds("Diskte yer kalmadı."));
     EXPECT_THAT(errorLog(), AllOf(Holds("BASLANGIC_KRITIK"), Holds("SQLite: disk I/O error")));
+}
+
+TEST_F(StartupFailure, AnUpgradeThatAnotherProgramHoldsUpNamesIt) {
+    count("students");
+    database().execute("PRAGMA user_version = 21");
+    DatabaseService::instance().close();
+    Child otherProgram({"sqlite3", ApplicationPaths::databaseFile()});
+    otherProgram.write("BEGIN IMMEDIATE;\nSELECT COUNT(*) FROM students;\n");
+    ASSERT_TRUE(otherProgram.waitForReadyRead());
+
+    EXPECT_EQ(startAgain(),
+              stopped +
+                  QString("Veritabanı başka bir Merovia penceresinde veya başka bir programda açık. Diğer "
+                          "Merovia pencerelerini ve Şifre Terminalini kapatıp programı yeniden açın."));
+    EXPECT_THAT(errorLog(), AllOf(Holds("BASLANGIC_KRITIK"), Holds("SQLite: database is locked")));
+    otherProgram.write("ROLLBACK;\n.quit\n");
+    EXPECT_EQ(otherProgram.waitForExit(), 0);
 }
 
 TEST_F(StartupFailure, ADamagedFileIsToldInTurkish) {
