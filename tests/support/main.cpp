@@ -37,7 +37,11 @@ int main(int argc, char** argv) {
     isolateNetwork(argc, argv);
     std::signal(SIGPIPE, SIG_IGN);
     qputenv("TZ", "Europe/Istanbul");
-    qputenv("LC_ALL", "C.UTF-8");
+    // A test that starts this program again to see it under the system's own language asks for it as it is,
+    // and for no theme before its first window, as the program itself starts.
+    const bool keepsSystemLanguage = qEnvironmentVariableIsSet("MEROVIA_SYSTEM_LANGUAGE");
+    if (!keepsSystemLanguage)
+        qputenv("LC_ALL", "C.UTF-8");
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const QTemporaryDir runtimeFolder;
     qputenv("XDG_RUNTIME_DIR", runtimeFolder.path().toUtf8());
@@ -46,6 +50,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     consoleHandler = qInstallMessageHandler(failOnCritical);
-    merovia::ui::AppTheme::apply();
+    if (!keepsSystemLanguage)
+        merovia::ui::AppTheme::apply();
     return RUN_ALL_TESTS();
 }

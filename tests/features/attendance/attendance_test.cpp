@@ -1,9 +1,18 @@
 #include "features/attendance/data/attendance_repository.h"
 #include "features/attendance/presentation/attendance_screen.h"
 #include "support/center_test.h"
+#include "support/processes.h"
 #include "support/school_data.h"
+#include "ui/theme.h"
 
+#include <QCalendarWidget>
+#include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
+#include <QTableView>
+#include <QToolButton>
+
+#include <cstdio>
 
 namespace merovia::test {
 namespace {
@@ -43,9 +52,71 @@ protected:
         click("Tamam");
     }
 
+    /// What a person reads of the open day picker and of the search field's menu, a line each.
+    QString pickerTexts() {
+        const auto* calendar = front()->findChild<QCalendarWidget*>();
+        const QAbstractItemModel* days =
+            calendar->findChild<QTableView*>("qt_calendar_calendarview")->model();
+        QStringList dayNames;
+        for (int column = 0; column < days->columnCount(); ++column)
+            dayNames << days->data(days->index(0, column)).toString();
+        QStringList buttonTexts;
+        for (const QAbstractButton* button : all<QAbstractButton>())
+            buttonTexts << (button->text().isEmpty() ? button->toolTip() : button->text());
+        const std::unique_ptr<QMenu> menu(window()->findChild<QLineEdit*>()->createStandardContextMenu());
+        QStringList menuTexts;
+        for (const QAction* action : menu->actions())
+            menuTexts << action->text().section('\t', 0, 0);
+        return QStringList{
+            "Ay: " + calendar->findChild<QToolButton*>("qt_calendar_monthbutton")->text(),
+            "Günler: " + dayNames.join(','),
+            "Düğmeler: " + joinNonBlank(buttonTexts, ","),
+            "Menü: " + joinNonBlank(menuTexts, ","),
+            "Sayı: " + calendar->locale().toString(1234567.5, 'f', 1),
+            "Tarih: " + calendar->locale().toString(QDate(2026, 3, 9), QLocale::LongFormat),
+        }
+            .join('\n');
+    }
+
     FakeClock clock;
     AttendanceRepository attendance;
 };
+
+TEST_F(Attendance, TheDayPickerSpeaksTurkishWhateverTheSystemsLanguage) {
+    if (qEnvironmentVariableIsSet("MEROVIA_SYSTEM_LANGUAGE")) {
+        // This is the test started again below. Its window was made under the system's language before the
+        // theme was applied, as the program's own window is.
+        ui::AppTheme::apply();
+        show<AttendanceScreen>();
+        click("09.03.2026");
+        std::printf("%s\n", qUtf8Printable(pickerTexts()));
+        return;
+    }
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    const QString filter = QString("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name());
+    // The program reads the language from these, whether or not the system has it installed.
+    const std::vector<std::vector<std::pair<QString, QString>>> languages = {
+        {{"LANG", "C"}, {"LC_ALL", "C"}},
+        {{"LANG", "en_US.UTF-8"}},
+    };
+    for (const auto& language : languages) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"LC_ALL", "LC_TIME", "LC_NUMERIC", "LC_MESSAGES", "LANGUAGE"})
+            environment.remove(name);
+        for (const auto& [name, value] : language)
+            environment.insert(name, value);
+        environment.insert("MEROVIA_SYSTEM_LANGUAGE", "1");
+        SCOPED_TRACE(language.front().second.toStdString());
+
+        const QString shown = outputOf({QCoreApplication::applicationFilePath(), filter}, environment);
+        EXPECT_THAT(shown, Holds("Ay: Mart\n"));
+        EXPECT_THAT(shown, Holds("Günler: Pzt,Sal,Çar,Per,Cum,Cmt,Paz\n"));
+        EXPECT_THAT(shown, Holds("Düğmeler: Mart,2026,Vazgeç,Tamam\n"));
+        EXPECT_THAT(shown, Holds("Menü: &Geri al,&Yinele,Ke&s,&Kopyala,Ya&pıştır,Sil,Tümünü Seç\n"));
+        EXPECT_THAT(shown, Holds("Sayı: 1.234.567,5\n"));
+        EXPECT_THAT(shown, Holds("Tarih: 9 Mart 2026 Pazartesi"));
+    }
+}
 
 TEST_F(Attendance, ALocalSaveReplacesARecordAndARemoteOneUpdatesIt) {
     const Id id = addStudent().id;
