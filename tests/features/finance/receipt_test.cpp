@@ -57,6 +57,14 @@ TEST_F(Receipts, PrintALongReceiptNumberWhole) {
     // Wrapped within the number, which pdftotext gives back with a blank at the break.
     EXPECT_THAT(QString(text).remove(' '), Holds("MakbuzNo:" + receipt.receiptNo + "Tarih:09.03.2026"));
     EXPECT_THAT(text, Holds("Tarih : 09.03.2026 Ödeyen : Gülşah Işık Öğrenci"));
+    // The number begins beside its label and goes on below itself.
+    const QStringList lines = outputOf("pdftotext", {"-layout", path("makbuz.pdf"), "-"}).split('\n');
+    const auto labelLine =
+        std::ranges::find_if(lines, [](const QString& line) { return line.contains("Makbuz No"); });
+    ASSERT_NE(labelLine, lines.end());
+    const qsizetype valueColumn = labelLine->indexOf("HVL");
+    ASSERT_GT(valueColumn, labelLine->indexOf(':'));
+    EXPECT_EQ(std::next(labelLine)->indexOf(QRegularExpression("\\S")), valueColumn);
 }
 
 TEST_F(Receipts, StayInTheirFolderAndNeverReplaceAnother) {

@@ -2,6 +2,7 @@
 
 #include "base/errors.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QTextOption>
@@ -77,12 +78,17 @@ double drawDivider(QPainter& painter, double top) {
     return top + 16 * point;
 }
 
+/// A value too long for its line goes on below itself, so that the colon stays beside the label.
 double drawLine(QPainter& painter, double top, const QString& label, const QString& value) {
     constexpr double labelWidth = 105 * point;
     constexpr double padding = 5 * point;
-    const TextBlock answer{":  " + value, content.width() - labelWidth};
+    const TextBlock separator{":  ", labelWidth};
+    const double valueLeft =
+        content.left() + labelWidth + QFontMetricsF(separator.font).horizontalAdvance(separator.text);
+    const TextBlock answer{value, content.right() - valueLeft};
     TextBlock{label, labelWidth}.draw(painter, content.left(), top + padding);
-    return answer.draw(painter, content.left() + labelWidth, top + padding) + padding;
+    separator.draw(painter, content.left() + labelWidth, top + padding);
+    return answer.draw(painter, valueLeft, top + padding) + padding;
 }
 
 void drawAmount(QPainter& painter, double top, const QString& amount) {
