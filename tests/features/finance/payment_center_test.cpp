@@ -51,13 +51,13 @@ TEST_F(PaymentCenter, AFeeYearAgreesToTheKurusOnScreenInTheReportAndOverTheApi) 
     click("Dekont ekle");
     choose("Öğrenci", "elif");
     type("Tutar (TL)", "1250,5");
-    type("Banka işlem referansı", " zr-2026-0042 ");
+    type("Banka işlem referansı", " zbi-2026-0042 ");
     click("PDF dekont seç");
     chooseFile(path("havale.pdf"));
     screenshot("finance-proof-dialog");
     click("Onaya gönder");
     EXPECT_EQ(notice(), "Dekont onaya alındı.");
-    EXPECT_THAT(rows(), ElementsAre("Elif Yılmaz • 1.250,50 TL\n2026-03-09 • ZR-2026-0042 • Onay bekliyor"));
+    EXPECT_THAT(rows(), ElementsAre("Elif Yılmaz • 1.250,50 TL\n2026-03-09 • ZBI-2026-0042 • Onay bekliyor"));
     EXPECT_TRUE(hasButton("Dekontlar (1 bekliyor)"));
     clickRow("Elif", "Dekont ayrıntısı");
     screenshot("finance-proof-review");
@@ -69,6 +69,16 @@ TEST_F(PaymentCenter, AFeeYearAgreesToTheKurusOnScreenInTheReportAndOverTheApi) 
     clickRow("Onaylandı", "Dekont ayrıntısı");
     EXPECT_FALSE(hasButton("Reddet"));
     click("Kapat");
+    // The same transfer, typed on a Turkish keyboard.
+    click("Dekont ekle");
+    choose("Öğrenci", "elif");
+    type("Tutar (TL)", "1250,5");
+    type("Banka işlem referansı", "ZBİ-2026-0042");
+    click("PDF dekont seç");
+    chooseFile(path("havale.pdf"));
+    click("Onaya gönder");
+    screenshot("finance-proof-duplicate");
+    EXPECT_EQ(notice(), "Dekont kaydedilemedi: Bu banka referansı daha önce kaydedildi.");
     click("Tahsilatlar");
     screenshot("finance-payments");
 
@@ -98,7 +108,7 @@ TEST_F(PaymentCenter, AFeeYearAgreesToTheKurusOnScreenInTheReportAndOverTheApi) 
         AllOf(
             Holds(R"("777,00";"İptal")"),
             Holds(
-                R"("2026-03-09";"101";"Elif";"Yılmaz";"5";"B";"HAVALE";"ZR-2026-0042";"1250,50";"Alındı")")));
+                R"("2026-03-09";"101";"Elif";"Yılmaz";"5";"B";"HAVALE";"ZBI-2026-0042";"1250,50";"Alındı")")));
 
     const RunningServer server;
     const Json students =
