@@ -62,7 +62,9 @@ TEST_F(StartupFailure, AnUpgradeThatAnotherProgramHoldsUpNamesIt) {
     otherProgram.write("BEGIN IMMEDIATE;\nSELECT COUNT(*) FROM students;\n");
     ASSERT_TRUE(otherProgram.waitForReadyRead());
 
-    EXPECT_EQ(startAgain(),
+    const QString shown = startAgain();
+    screenshot("startup-failure-held");
+    EXPECT_EQ(shown,
               stopped +
                   QString("Veritabanı başka bir Merovia penceresinde veya başka bir programda açık. Diğer "
                           "Merovia pencerelerini ve Şifre Terminalini kapatıp programı yeniden açın."));

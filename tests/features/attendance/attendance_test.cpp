@@ -89,6 +89,7 @@ TEST_F(Attendance, TheDayPickerSpeaksTurkishWhateverTheSystemsLanguage) {
         ui::AppTheme::apply();
         show<AttendanceScreen>();
         click("09.03.2026");
+        screenshot("day-picker-under-" + qEnvironmentVariable("LANG"));
         std::printf("%s\n", qUtf8Printable(pickerTexts()));
         return;
     }
