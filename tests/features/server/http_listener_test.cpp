@@ -204,5 +204,20 @@ TEST_F(HttpListenerTest, WhatOneAddressAndAllTogetherHoldIsBounded) {
     EXPECT_TRUE(RawClient(longAnswer, "127.0.0.5").hearOut().endsWith(wholeAnswer));
 }
 
+TEST_F(HttpListenerTest, ABodyLeftHalfSentIsGivenBackWhenItsClientGoes) {
+    const qsizetype size = HttpListener::bodyLimit;
+    const int bodiesInAShare = static_cast<int>(HttpListener::memoryLimitPerAddress / size);
+    const char* address = "127.0.0.6";
+    std::list<RawClient> halfSent;
+    for (int index = 0; index < bodiesInAShare; ++index)
+        halfSent.emplace_back(post(size).left(1000), address);
+    // The last of them may not yet have taken its share.
+    EXPECT_TRUE(waitUntil([&] { return RawClient(post(size), address).hearOut().contains(" 503 "); }));
+
+    halfSent.front().abort();
+    EXPECT_TRUE(
+        waitUntil([&] { return RawClient(post(size), address).hearOut().contains(R"("size":2097152)"); }));
+}
+
 } // namespace
 } // namespace merovia::test
