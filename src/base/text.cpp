@@ -16,14 +16,15 @@ bool isLineBreakOrTab(char16_t character) {
     return character == u'\n' || character == u'\r' || character == u'\t';
 }
 
-/// Controls, line and paragraph separators, and the embeddings, overrides and isolates of bidirectional
-/// text, which can make "Ali" read as another name.
+/// Controls, line and paragraph separators, and the marks, embeddings, overrides and isolates of
+/// bidirectional text, which can make "Ali" read as another name.
 bool isHidden(char16_t character) {
     const bool isControl = character < 0x20 || (character >= 0x7f && character < 0xa0);
     const bool isSeparator = character == 0x2028 || character == 0x2029;
+    const bool isDirectionMark = character == 0x061c || character == 0x200e || character == 0x200f;
     const bool reorders =
         (character >= 0x202a && character <= 0x202e) || (character >= 0x2066 && character <= 0x2069);
-    return isControl || isSeparator || reorders;
+    return isControl || isSeparator || isDirectionMark || reorders;
 }
 
 } // namespace

@@ -138,6 +138,7 @@ TEST_F(RemoteManagement, WithoutTheSupportsKeyNoResetRequestIsOffered) {
     show<RemoteMobileScreen>(ClientMode::RemoteManagement);
     click("Sunucuyu otomatik bul");
     click("Şifremi unuttum");
+    screenshot("remote-reset-without-key");
     EXPECT_THAT(shownText(), Holds(supportResetUnavailableMessage));
     EXPECT_FALSE(hasButton("Talep kodu oluştur"));
 }

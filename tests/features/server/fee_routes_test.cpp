@@ -109,6 +109,8 @@ TEST_F(FeeRoutes, BadContentChangesNothing) {
          "400 event_id alanı zorunludur."},
         {"offline-sync/finance-account", with(accountEvent, {{"updated_at", "dün"}}),
          "400 Aidat güncelleme tarihi geçersiz."},
+        {"offline-sync/finance-account", with(accountEvent, {{"updated_at", "2026-02-30T11:05:00Z"}}),
+         "400 Aidat güncelleme tarihi geçersiz."},
         {"offline-sync/finance-account", with(accountEvent, {{"discount_cents", -1}}),
          "400 discount_cents geçersiz."},
         {"offline-sync/finance-account",
@@ -128,6 +130,8 @@ TEST_F(FeeRoutes, BadContentChangesNothing) {
         {"offline-sync/finance-payment", with(paymentEvent, {{"school_no", "102"}}),
          "400 Aidat için öğrenci bulunamadı: 102"},
         {"offline-sync/finance-payment", with(paymentEvent, {{"payment_method", "BITCOIN"}}), badPayment},
+        {"offline-sync/finance-payment", with(paymentEvent, {{"payment_date", "2026-02-31T09:30:00"}}),
+         badPayment},
         {"offline-sync/finance-payment", with(paymentEvent, {{"payment_method", "banka"}}), badPayment},
         {"offline-sync/finance-payment", with(paymentEvent, {{"school_year", "<i>yil</i>"}}), badPayment},
         {"offline-sync/finance-payment", with(paymentEvent, {{"receipt_no", std::string("M-\0", 3)}}),
@@ -245,6 +249,36 @@ TEST_F(FeeRoutes, AttendanceTakesOnlyDaysThatAreOnTheCalendar) {
 
     EXPECT_EQ(director.post("/api/attendance", {{"date", "2028-02-29"}, {"records", records}}).status, 200);
     EXPECT_EQ(director.get("/api/attendance?date=2028-02-29").json()["students"][0]["status"], "GELDI");
+}
+
+TEST_F(FeeRoutes, AttendanceTakesOnlyANoteThatTheRegistersLineWouldTake) {
+    const Json mark = {{"student_id", elif}, {"status", "IZINLI"}};
+    const auto save = [&](const Json& note) {
+        const Json records = Json::array({with(mark, {{"note", note}})});
+        return director.post("/api/attendance", {{"date", "2026-03-09"}, {"records", records}}).outcome();
+    };
+    const Json refused[] = {std::string("Rapor\0lu", 8),
+                            "Rapor\r\nlu",
+                            "Rapor\u001b[2J",
+                            "\u202eulropaR",
+                            "Raporlu\u200f",
+                            std::string(501, 'n'),
+                            Json::array({"Raporlu"}),
+                            Json::object({{"not", "Raporlu"}})};
+    const QStringList auditBefore = auditTrail();
+    // A record that fails its check fails the whole batch, which the caller hears as any other failure.
+    for (const Json& note : refused)
+        EXPECT_EQ(save(note), failed) << note;
+    const QByteArray twice = R"({"date":"2026-03-09","records":[{"student_id":)" + QByteArray::number(elif) +
+                             R"(,"status":"IZINLI","status":"GELDI"}]})";
+    EXPECT_EQ(director.send("POST", "/api/attendance", twice).outcome(), failed);
+    EXPECT_EQ(count("student_attendance"), 0);
+    EXPECT_EQ(auditTrail(), auditBefore);
+
+    EXPECT_EQ(save(" O\u0308g\u0306retmene bildirildi "), "200");
+    EXPECT_EQ(director.get("/api/attendance?date=2026-03-09").json()["students"][0]["note"],
+              "Öğretmene bildirildi");
+    EXPECT_EQ(save(std::string(500, 'n')), "200");
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <future>
 #include <list>
 
+#include <sys/socket.h>
+
 namespace merovia::test {
 namespace {
 
@@ -202,6 +204,29 @@ TEST_F(HttpListenerTest, WhatOneAddressAndAllTogetherHoldIsBounded) {
     const QString wholeAnswer = "\r\n\r\n" + QString(HttpListener::memoryLimitPerAddress, 'y');
     EXPECT_TRUE(unread.hearOut().endsWith(wholeAnswer));
     EXPECT_TRUE(RawClient(longAnswer, "127.0.0.5").hearOut().endsWith(wholeAnswer));
+}
+
+TEST_F(HttpListenerTest, ABodyLeftHalfSentIsGivenBackWhenItsClientGoes) {
+    const qsizetype size = HttpListener::bodyLimit;
+    const int bodiesInAShare = static_cast<int>(HttpListener::memoryLimitPerAddress / size);
+    const char* address = "127.0.0.6";
+    std::list<RawClient> halfSent;
+    for (int index = 0; index < bodiesInAShare; ++index)
+        halfSent.emplace_back(post(size).left(1000), address);
+    const auto isAnswered = [&] {
+        return RawClient(post(size), address).hearOut().contains(R"("size":2097152)");
+    };
+    // The last of them may not yet have taken its share.
+    EXPECT_TRUE(waitUntil([&] { return RawClient(post(size), address).hearOut().contains(" 503 "); }));
+
+    // One client resets its connection, as a phone that loses its network does; another closes it.
+    const linger reset = {.l_onoff = 1, .l_linger = 0};
+    RawClient& resetting = halfSent.front();
+    ::setsockopt(static_cast<int>(resetting.socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    resetting.abort();
+    EXPECT_TRUE(waitUntil(isAnswered));
+    halfSent.back().disconnectFromHost();
+    EXPECT_TRUE(waitUntil(isAnswered));
 }
 
 } // namespace

@@ -115,29 +115,52 @@ std::chrono::steady_clock::duration fastestOf(const std::function<void(int)>& at
 }
 
 TEST_F(Logins, ARefusalTakesAsLongWhetherOrNotTheAccountExists) {
-    addUser(AppRoles::director);
-    addTeacher({.loginCode = "1000"});
-    database().execute("UPDATE app_users SET is_active = 0 WHERE username = 'mudur'");
     addUser(AppRoles::administrator, "yonetici");
+    addUser(AppRoles::director);
+    addUser(AppRoles::administrator, "kilitli");
+    database().execute("UPDATE app_users SET is_active = 0 WHERE username = 'mudur'");
+    database().execute(
+        "UPDATE app_users SET locked_until = '2030-01-01T00:00:00' WHERE username = 'kilitli'");
+    addTeacher({.loginCode = "1000"});
+    addTeacher({.loginCode = "1001", .isActive = false});
+    addTeacher({.loginCode = "1002"});
+    database().execute(
+        "UPDATE staff_members SET remote_locked_until = '2030-01-01T00:00:00' WHERE remote_login_code = '1002'");
+
+    const auto address = [](int round) { return QString("10.0.1.%1").arg(round); };
+    // A wrong password or PIN for a live account, which is never locked by these tries.
+    const auto aWrongPassword = [&](int round) {
+        database().execute("UPDATE app_users SET failed_login_count = 0 WHERE username = 'yonetici'");
+        return login("yonetici", "yanlış", address(round));
+    };
+    const auto aWrongPin = [&](int round) {
+        database().execute(
+            "UPDATE staff_members SET remote_failed_login_count = 0 WHERE remote_login_code = '1000'");
+        return teacherLogin("1000", "0000", address(round));
+    };
     struct Case {
         const char* what;
-        std::function<QString(int)> existing;
-        std::function<QString(int)> unknown;
+        std::function<QString(int)> refused;
+        std::function<QString(int)> likeIt;
     };
-    const auto address = [](int round) { return QString("10.0.1.%1").arg(round); };
     const Case cases[] = {
-        {"management login", [&](int round) { return login("yonetici", "yanlış", address(round)); },
-         [&](int round) { return login("kimse", "yanlış", address(round)); }},
-        {"passive account", [&](int round) { return login("yonetici", "yanlış", address(round)); },
-         [&](int round) { return login("mudur", accountPassword, address(round)); }},
-        {"teacher login", [&](int round) { return teacherLogin("1000", "0000", address(round)); },
-         [&](int round) { return teacherLogin("1001", "0000", address(round)); }},
+        {"unknown name", [&](int round) { return login("kimse", "yanlış", address(round)); }, aWrongPassword},
+        {"passive account", [&](int round) { return login("mudur", accountPassword, address(round)); },
+         aWrongPassword},
+        {"locked account", [&](int round) { return login("kilitli", accountPassword, address(round)); },
+         aWrongPassword},
+        {"unknown teacher code", [&](int round) { return teacherLogin("1009", "2468", address(round)); },
+         aWrongPin},
+        {"passive teacher", [&](int round) { return teacherLogin("1001", "2468", address(round)); },
+         aWrongPin},
+        {"locked teacher", [&](int round) { return teacherLogin("1002", "2468", address(round)); },
+         aWrongPin},
     };
     for (const Case& item : cases) {
-        const auto existing = fastestOf([&](int round) { EXPECT_THAT(item.existing(round), Holds("401")); });
-        const auto unknown = fastestOf([&](int round) { EXPECT_THAT(item.unknown(round), Holds("401")); });
-        // Without the stand-in the unknown name answered some thirty times sooner.
-        EXPECT_GT(unknown * 4, existing) << item.what;
+        const auto wrong = fastestOf([&](int round) { EXPECT_THAT(item.likeIt(round), Holds("401")); });
+        const auto refused = fastestOf([&](int round) { EXPECT_THAT(item.refused(round), Holds("401")); });
+        // Without the stand-in the refusal came some thirty times sooner.
+        EXPECT_GT(refused * 4, wrong) << item.what;
     }
 }
 

@@ -127,6 +127,8 @@ std::vector<HostileText> hostileTexts() {
          "400 guardian_name alanı kontrol karakteri veya yön işareti içeremez."},
         {"first_name", "Ali\r\nVeli", "400 first_name alanı kontrol karakteri veya yön işareti içeremez."},
         {"last_name", "\u202eayaK", "400 last_name alanı kontrol karakteri veya yön işareti içeremez."},
+        {"guardian_name", "Can\u200f Kaya",
+         "400 guardian_name alanı kontrol karakteri veya yön işareti içeremez."},
         {"first_name", std::string(1'000'000, 'a'), "400 first_name alanı en fazla 100 karakter olabilir."},
         {"school_no", std::string(21, '1'), "400 school_no alanı en fazla 20 karakter olabilir."},
         {"guardian_phone", "0532 111 22 33" + std::string(40, ' ') + "4",
@@ -235,6 +237,7 @@ TEST_F(StudentMutations, ARefusedEventChangesNothing) {
     const std::pair<Json, const char*> cases[] = {
         {{{"event_id", ""}}, "400 event_id alanı zorunludur."},
         {{{"updated_at", "dün"}}, "400 Çevrimdışı öğrenci kaydı geçersiz."},
+        {{{"updated_at", "2026-02-29T14:05:00"}}, "400 Çevrimdışı öğrenci kaydı geçersiz."},
         {{{"school_no", "A1"}}, "400 Çevrimdışı öğrenci kaydı geçersiz."},
         {{{"pin", ""}}, "400 Yeni öğrenci için PIN bulunamadı."},
         {{{"pin", "2222"}}, pinTaken},

@@ -36,6 +36,9 @@ struct DailyAttendanceRow {
 
 /// What is to be stored for one pupil.
 struct AttendanceMark {
+    /// A day's note is a line beside the pupil, in the register and from other PCs alike.
+    static constexpr TextRule noteRule = {500};
+
     Id studentId = 0;
     QString status;
     OptionalText note; ///< none keeps the stored note, a blank text clears it

@@ -50,7 +50,8 @@ AttendanceCard::AttendanceCard(AttendanceNotes notes, std::function<void(const A
             onEdited(mark_);
         };
         const QString label = "Not (isteğe bağlı)";
-        note_ = new TextField({.hint = label, .onChange = writeNote});
+        note_ = new TextField(
+            {.hint = label, .maximumLength = AttendanceMark::noteRule.maximumLength, .onChange = writeNote});
         note_->setFixedWidth(noteWidth);
         note_->editor()->setAccessibleName(label);
     }

@@ -25,7 +25,10 @@ AttendanceMark markOf(const Json& record) {
     if (!studentId || !hasKey(AttendanceStatus::all(), status))
         throw FormatError("Yoklama durumu geçersiz.");
     // Only a missing key keeps the stored note; null clears it.
-    const OptionalText note = record.contains("note") ? OptionalText(textOf(record["note"])) : std::nullopt;
+    const OptionalText note =
+        record.contains("note")
+            ? OptionalText(trimmedText(record, "note", AttendanceMark::noteRule).value_or(""))
+            : std::nullopt;
     return {*studentId, status, note};
 }
 
