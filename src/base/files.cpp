@@ -28,10 +28,11 @@ std::optional<QByteArray> readFileIfPresent(const QString& path) {
     return QFile::exists(path) ? std::optional(readFile(path)) : std::nullopt;
 }
 
-void writeFileAtomically(const QString& path, const QByteArray& content) {
+void writeFileAtomically(const QString& path, const QByteArray& content,
+                         std::optional<QFileDevice::Permissions> permissions) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.flush() ||
-        !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || (permissions && !file.setPermissions(*permissions)) ||
+        file.write(content) != content.size() || !file.flush() || !file.commit())
         throw FileError(QString("Dosya yazılamadı: %1 (%2)").arg(displayPath(path), file.errorString()));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 
 #include <optional>
@@ -18,7 +19,9 @@ QByteArray readFile(const QString& path);
 std::optional<QByteArray> readFileIfPresent(const QString& path);
 
 /// Writes under a temporary name, flushes to disk and renames: a reader finds the old file or the new one.
-void writeFileAtomically(const QString& path, const QByteArray& content);
+/// Without `permissions` the file has the rights that the process gives new files.
+void writeFileAtomically(const QString& path, const QByteArray& content,
+                         std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 
 /// Moves `source` over `target` in one step.
 void replaceFile(const QString& source, const QString& target);

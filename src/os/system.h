@@ -17,6 +17,13 @@ QString defaultInstallationRoot();
 /// The current user's own folder for sealed secrets.
 QString secretStoreFolder();
 
+/// Makes the folder, when missing, for every account that shares the folder above it, and gives its path
+/// back. On Linux the folder takes the group of the folder above it, is open to that group and to nobody
+/// else, and what is made in it takes the group too, whoever makes it: an account's own group would shut the
+/// others out. Only the folder's owner can change it; for another account it stays as it is. Windows leaves
+/// it to the rights of the folder above. Throws FileError when the folder cannot be made.
+QString prepareSharedFolder(const QString& path);
+
 /// The current user's home folder; empty when the environment names none.
 QString userHomeFolder();
 

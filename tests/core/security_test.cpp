@@ -8,6 +8,8 @@
 #include "support/processes.h"
 #include "support/test.h"
 
+#include <sys/stat.h>
+
 namespace merovia::test {
 namespace {
 
@@ -161,6 +163,29 @@ TEST_F(Secrets, TheMachinesAreSharedByItsAccountsAndAUsersAreNot) {
     EXPECT_FALSE(readFile(folder.filePath(folder.entryList({"*.secret"}).at(0))).contains("makine"));
     SecretStore::remove("kamera", SecretScope::machine);
     EXPECT_EQ(SecretStore::read("kamera", SecretScope::machine), std::nullopt);
+}
+
+/// The mode bits of a file or folder.
+mode_t modeOf(const QString& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+    return status.st_mode & 07777;
+}
+
+TEST_F(Secrets, TheMachinesReachTheGroupWhateverRightsTheWritingAccountGivesNewFiles) {
+    // An account that gives new files no rights beyond its own, as a hardened one does.
+    const mode_t usualMask = ::umask(077);
+    SecretStore::write("kamera", "makine", SecretScope::machine);
+    SecretStore::write("kamera", "yeni", SecretScope::machine);
+    ::umask(usualMask);
+
+    const QDir folder(ApplicationPaths::secretsFolder());
+    // The group bit makes whatever another account adds later belong to the folder's group, not to that
+    // account's own.
+    EXPECT_EQ(modeOf(folder.path()), S_ISGID | S_IRWXU | S_IRWXG);
+    EXPECT_EQ(modeOf(folder.filePath("machine.key")), 0660);
+    EXPECT_EQ(modeOf(folder.filePath(folder.entryList({"*.secret"}).at(0))), 0660);
+    EXPECT_EQ(SecretStore::read("kamera", SecretScope::machine), "yeni");
 }
 
 TEST_F(Secrets, ProcessesThatMakeTheFirstKeyAtOnceShareIt) {

@@ -22,12 +22,19 @@ QString folderOf(SecretScope scope) {
 /// A user's folder is that user's alone; the machine's is open to the group of accounts that share the data
 /// root, and to nobody else.
 QString preparedFolderOf(SecretScope scope) {
-    QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
     if (scope == SecretScope::machine)
-        permissions |= QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup;
+        return os::prepareSharedFolder(folderOf(scope));
     const QString folder = ensureFolder(folderOf(scope));
-    QFile::setPermissions(folder, permissions);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return folder;
+}
+
+/// The machine's secrets are read by the other accounts of the group, whatever rights the writing process
+/// gives new files; a user's have the rights of that process, in a folder that is that user's alone.
+std::optional<QFile::Permissions> permissionsOf(SecretScope scope) {
+    if (scope == SecretScope::user)
+        return std::nullopt;
+    return QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup;
 }
 
 /// The file is named by the key's hash, so no key can steer the path.
@@ -53,7 +60,7 @@ OptionalText SecretStore::read(const QString& key, SecretScope scope) {
 
 void SecretStore::write(const QString& key, const QString& value, SecretScope scope) {
     preparedFolderOf(scope);
-    writeFileAtomically(pathOf(key, scope), sealIn(scope, value.toUtf8()));
+    writeFileAtomically(pathOf(key, scope), sealIn(scope, value.toUtf8()), permissionsOf(scope));
 }
 
 void SecretStore::remove(const QString& key, SecretScope scope) {

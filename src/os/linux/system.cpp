@@ -1,8 +1,12 @@
 #include "os/system.h"
 
+#include "base/files.h"
+
 #include <QFileDevice>
+#include <QFileInfo>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace merovia::os {
@@ -24,6 +28,21 @@ QString defaultInstallationRoot() {
 
 QString secretStoreFolder() {
     return vendorFolder() + "/MeroviaSecrets";
+}
+
+QString prepareSharedFolder(const QString& path) {
+    ensureFolder(path);
+    const QByteArray folder = QFile::encodeName(path);
+    struct stat own {};
+    if (::stat(folder.constData(), &own) != 0 || own.st_uid != ::geteuid())
+        return path;
+    struct stat above {};
+    const QByteArray parent = QFile::encodeName(QFileInfo(path).absolutePath());
+    // A group that its owner is not in is refused, and the folder keeps the one it has.
+    if (::stat(parent.constData(), &above) == 0 && above.st_gid != own.st_gid)
+        static_cast<void>(::chown(folder.constData(), static_cast<uid_t>(-1), above.st_gid));
+    ::chmod(folder.constData(), S_ISGID | S_IRWXU | S_IRWXG);
+    return path;
 }
 
 QString userHomeFolder() {

@@ -1,5 +1,7 @@
 #include "os/system.h"
 
+#include "base/files.h"
+
 #include <QDir>
 #include <QFileDevice>
 #include <QStandardPaths>
@@ -20,6 +22,10 @@ QString defaultInstallationRoot() {
 
 QString secretStoreFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Ostrel/MeroviaSecrets";
+}
+
+QString prepareSharedFolder(const QString& path) {
+    return ensureFolder(path);
 }
 
 QString userHomeFolder() {

@@ -90,6 +90,15 @@ TEST_F(CallScreenLayout, EveryLineOfTheCardStandsWholeAtEverySizeInBothModes) {
             EXPECT_LE(photo->height(), 260) << where.toStdString();
             EXPECT_GE(photo->height(), 120) << where.toStdString();
             EXPECT_EQ(visibleRect(photo), windowRect(photo)) << where.toStdString();
+
+            // From the smallest screen a school has, each key of the pad takes a fingertip.
+            if (size.width() >= 1024) {
+                for (const QAbstractButton* key : screen->findChildren<QAbstractButton*>()) {
+                    if (key->text().size() != 1 || !key->text().front().isDigit())
+                        continue;
+                    EXPECT_GE(key->height(), 48) << where.toStdString() << ": " << key->text().toStdString();
+                }
+            }
         }
     }
 }

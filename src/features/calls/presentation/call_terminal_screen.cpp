@@ -29,7 +29,9 @@ namespace merovia {
 namespace {
 
 constexpr int largestShownPhoto = 520;
-constexpr int wideBody = 1000;
+/// From this width the card, the status tiles and the pad stand side by side, so that a touch screen of 1024
+/// pixels keeps its tiles and keys that a fingertip can take; below it the pad goes under the card.
+constexpr int wideBody = 960;
 constexpr auto lateTimer = std::chrono::milliseconds(40);
 constexpr auto lateKeyWait = std::chrono::milliseconds(60);
 
