@@ -77,12 +77,17 @@ TEST_F(CallScreenLayout, EveryLineOfTheCardStandsWholeAtEverySizeInBothModes) {
 
             const QLabel* note = labelStartingWith("Yalnızca annesine");
             ASSERT_NE(note, nullptr) << where.toStdString();
-            EXPECT_EQ(note->toolTip(), ui::plainToolTip(longNote)) << where.toStdString();
-            // Cut after a whole word, and said to be cut.
-            EXPECT_TRUE(note->text().endsWith("…")) << where.toStdString();
-            const QString shown = note->text().chopped(1);
-            EXPECT_TRUE(longNote.startsWith(shown) && longNote.at(shown.size()) == ' ')
-                << where.toStdString() << ": " << note->text().toStdString();
+            // A large screen has room for all of it; a smaller one cuts it after a whole word, says so, and
+            // keeps the whole text in the tooltip.
+            if (size.height() >= 1080) {
+                EXPECT_EQ(note->text(), longNote) << where.toStdString();
+            } else {
+                EXPECT_EQ(note->toolTip(), ui::plainToolTip(longNote)) << where.toStdString();
+                EXPECT_TRUE(note->text().endsWith("…")) << where.toStdString();
+                const QString shown = note->text().chopped(1);
+                EXPECT_TRUE(longNote.startsWith(shown) && longNote.at(shown.size()) == ' ')
+                    << where.toStdString() << ": " << note->text().toStdString();
+            }
 
             const auto* photo = screen->findChild<QWidget*>("callPhoto");
             ASSERT_NE(photo, nullptr);

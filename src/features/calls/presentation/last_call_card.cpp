@@ -17,6 +17,7 @@ constexpr int wideCard = 620;
 constexpr int columnSpacing = 8;
 constexpr int smallestName = 24;
 constexpr int mostNoteLines = 2;
+constexpr int mostNoteLinesWithRoom = 5;
 constexpr int mostMessageLines = 3;
 // The special-status box: its padding, and the care icon with the gap after it.
 constexpr int statusPadding = 12;
@@ -396,8 +397,8 @@ void SonCagriKarti::arrange() {
     }
     // The name is what a guardian reads from the door: as large as the card allows, on at most two lines.
     // Every line stays: where room is short the lines below the special status stand side by side, and the
-    // special status keeps one line and its tooltip. Heights are measured from the fonts, so that the layout
-    // can never squeeze a line afterwards.
+    // special status keeps one line and its tooltip; room to spare lets it run to more lines. Heights are
+    // measured from the fonts, so that the layout can never squeeze a line afterwards.
     const int width = std::max(1, informationArea.width());
     const int largestName = std::clamp(std::min(width / 9, area.height() / 4), smallestName, 96);
     const auto largestFitting = [&](Arrangement arrangement) {
@@ -418,6 +419,13 @@ void SonCagriKarti::arrange() {
         chosen = stacked;
     else if (fits(sideBySideLines))
         chosen = sideBySideLines;
+    // A card with room to spare gives it to a long special status, a line at a time, before cutting it.
+    for (Arrangement longer = chosen; longer.noteLines < mostNoteLinesWithRoom;) {
+        ++longer.noteLines;
+        if (!fits(longer))
+            break;
+        chosen = longer;
+    }
     apply(chosen, width);
     // Content that leaves room to spare stands in the middle of the card rather than at its top.
     const int contentHeight = std::max(photoArea.height(), state_.student ? measure(chosen, width).total : 0);
