@@ -174,7 +174,9 @@ TEST_F(TeacherModule, PhotosAreFetchedOnlyForCardsInView) {
             addStudent({.firstName = "Ada", .classId = thirdA, .photoPath = photo});
     });
     signInAsTeacher();
-    const ui::CardList* list = all<ui::CardList>().back();
+    const std::vector<ui::CardList*> lists = all<ui::CardList>();
+    ASSERT_FALSE(lists.empty()) << "the teacher's lists did not open";
+    const ui::CardList* list = lists.back();
     EXPECT_TRUE(waitUntil([&] { return !list->shownRow(4).picture.isNull(); }));
     screenshot("teacher-photos");
     EXPECT_TRUE(list->shownRow(20).picture.isNull());
