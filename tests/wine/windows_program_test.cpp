@@ -204,7 +204,7 @@ TEST_F(WindowsProgram, ASecondStartRaisesTheFirstAndLeaves) {
     EXPECT_TRUE(first->isRunning());
 }
 
-TEST_F(WindowsProgram, ClosingHidesTheCallScreenToTheTrayFromWhichItComesBack) {
+TEST_F(WindowsProgram, TheCallScreenHidesToTheTrayFromWhichItComesBackAndEndsOnlyWhenAsked) {
     desktop.startTray();
     const auto program = desktop.launch({"--unit"});
     desktop.waitForWindow(titles::callScreen);
@@ -220,6 +220,19 @@ TEST_F(WindowsProgram, ClosingHidesTheCallScreenToTheTrayFromWhichItComesBack) {
     desktop.xdotool({"mousemove", QString::number(icon.x()), QString::number(icon.y()), "click", "1"});
     EXPECT_TRUE(waitUntil([this] { return isShown(titles::callScreen); }));
     desktop.screenshot("windows-tray");
+
+    // The title bar's two buttons ask the runner through the window-controls channel: "Tepsiye Al" hides the
+    // window, and "Tamamen Kapat", once confirmed, ends the program.
+    desktop.xdotool({"mousemove", "1201", "57", "click", "1"});
+    ASSERT_TRUE(waitUntil([this] { return !isShown(titles::callScreen); })) << "not hidden by its button";
+    desktop.xdotool({"mousemove", QString::number(icon.x()), QString::number(icon.y()), "click", "1"});
+    ASSERT_TRUE(waitUntil([this] { return isShown(titles::callScreen); }));
+    desktop.xdotool({"mousemove", "1241", "57", "click", "1"});
+    EXPECT_TRUE(waitUntil([&] {
+        desktop.xdotool({"mousemove", "784", "409", "click", "1"});
+        return !program->isRunning();
+    })) << "still running after Tamamen Kapat";
+    EXPECT_EQ(program->waitForExit(), 0);
 }
 
 TEST_F(WindowsProgram, ASecretSealedForTheMachineReadsBackAfterARestart) {
