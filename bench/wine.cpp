@@ -15,8 +15,11 @@ WineInstallation::WineInstallation(const QString& programFolder)
     run({"wineserver", "--persistent"});
 }
 
+// Waits for the killed processes to end: a Windows call screen still dying holds the ports that the next
+// measure's Linux program binds.
 WineInstallation::~WineInstallation() {
     run({"wineserver", "--kill"});
+    run({"wineserver", "--wait"});
 }
 
 void WineInstallation::restart() const {

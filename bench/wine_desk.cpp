@@ -2,6 +2,7 @@
 
 #include "bench/wine.h"
 #include "data/database/database_service.h"
+#include "features/announcements/data/announcement_settings_repository.h"
 #include "ui/theme.h"
 
 #include <QElapsedTimer>
@@ -60,6 +61,11 @@ DeskReadTimings timeCardReadsUnderWine(const QString& programFolder, const std::
     DeskReadTimings timings;
     if (qEnvironmentVariableIsEmpty("DISPLAY") || !QFileInfo::exists(programFolder + "/tavrin.exe"))
         return timings;
+    // Announcements on, as a school has them (the memory figure before switches them off): each call starts
+    // Wine's PowerShell, which runs nothing, so the reads also show whether that start holds up the paint.
+    AnnouncementSettings announcements = AnnouncementSettingsRepository().load();
+    announcements.enabled = true;
+    AnnouncementSettingsRepository().save(announcements);
     const WineInstallation wine(programFolder);
     QProcessEnvironment environment = wine.environment();
     environment.insert("MEROVIA_HOME", windowsPath(qEnvironmentVariable("MEROVIA_HOME")));

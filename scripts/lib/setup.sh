@@ -15,9 +15,10 @@ test_packages=(
     g++-mingw-w64-x86-64-posix wine wine64
 )
 
-# The Windows program is cross-built from Debian's source packages (see scripts/build-windows).
+# The Windows program is cross-built from Debian's source packages (see scripts/build-windows). The native
+# compiler and Tcl generate SQLite's single source file on this machine.
 windows_packages=(
-    g++-mingw-w64-x86-64-posix cmake ninja-build pkg-config dpkg-dev debian-archive-keyring patch
+    g++-mingw-w64-x86-64-posix build-essential cmake ninja-build pkg-config dpkg-dev debian-archive-keyring patch
     autoconf automake libtool autopoint gettext tcl perl make
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libboost1.81-dev nlohmann-json3-dev
     fonts-material-design-icons-iconfont

@@ -5,6 +5,7 @@
 #include "support/locations.h"
 #include "support/processes.h"
 #include "support/school_data.h"
+#include "support/server_test.h"
 #include "support/test.h"
 #include "ui/theme.h"
 
@@ -128,8 +129,9 @@ TEST_F(WindowsProgram, EachModeOpensItsWindowOnANewDataRoot) {
 }
 
 TEST_F(WindowsProgram, TheCallScreenServesItsAddressAndCallsTheCardTypedAtIt) {
-    const Student pupil = addStudent({.firstName = "Ayşe Nur",
-                                      .lastName = "Karadağ",
+    // Every letter of Turkish that Latin-1 lacks, so that the screenshot shows whether the font has them.
+    const Student pupil = addStudent({.firstName = "Gülşen Işıl",
+                                      .lastName = "İnce Gökçeoğlu",
                                       .schoolNo = "2417",
                                       .cardUid = "5A7B9C1D",
                                       .specialStatusColor = "RED",
@@ -139,9 +141,9 @@ TEST_F(WindowsProgram, TheCallScreenServesItsAddressAndCallsTheCardTypedAtIt) {
     const auto program = desktop.launch({"--unit"});
     desktop.waitForWindow(titles::callScreen);
     ASSERT_TRUE(waitUntil([this] { return desktop.shows(ui::theme::success); }, 60s)) << "no ready chip";
-    const QString health = desktop.run(
-        {"curl", "--silent", "--show-error", "--max-time", "10", "http://192.168.77.10:8787/api/health"});
-    EXPECT_THAT(health, Holds("ok"));
+    const ApiAnswer health = Caller().get("/api/health");
+    EXPECT_EQ(health.status, 200);
+    EXPECT_EQ(member(health.json(), "status"), "ok") << health.bytes.toStdString();
 
     EXPECT_FALSE(desktop.shows(StudentStatusStyle::color("RED")));
     type("5A7B9C1D");
@@ -156,10 +158,10 @@ TEST_F(WindowsProgram, TheCallScreenServesItsAddressAndCallsTheCardTypedAtIt) {
     EXPECT_EQ(
         count(QString("calls WHERE student_id = %1 AND card_uid = '5A7B9C1D'").arg(pupil.id).toStdString()),
         1);
-    EXPECT_EQ(count("call_events WHERE details LIKE 'Ayşe Nur Karadağ%KART.'"), 1);
+    EXPECT_EQ(count("call_events WHERE details LIKE 'Gülşen Işıl İnce Gökçeoğlu%KART.'"), 1);
 }
 
-TEST_F(WindowsProgram, TheManagementModeSignsIn) {
+TEST_F(WindowsProgram, TheManagementModeSignsInAndSaysWhyItCannotReadTheNetwork) {
     addUser(AppRoles::director, "mudur");
     DatabaseService::instance().close();
 
@@ -173,6 +175,17 @@ TEST_F(WindowsProgram, TheManagementModeSignsIn) {
     const bool opened = waitUntil([this] { return desktop.shows(ui::theme::page); });
     desktop.screenshot("windows-management-centre");
     ASSERT_TRUE(opened) << "the centre did not open" << errorLog();
+
+    // The network settings read the adapter through PowerShell, which under Wine runs nothing and ends well:
+    // the screen says that Windows answered nothing usable, and the error log keeps it. The menu unfolds
+    // "Ayarlar" first, so its "Sunucu IP Ayarı" is clicked until it is there.
+    desktop.xdotool({"mousemove", "120", "413", "click", "1"});
+    EXPECT_TRUE(waitUntil([this] {
+        desktop.xdotool({"mousemove", "116", "620", "click", "1"});
+        return errorLog().contains("Windows ağ bilgisi geçersiz döndü.");
+    })) << errorLog();
+    EXPECT_TRUE(desktop.shows(ui::theme::failedPage));
+    desktop.screenshot("windows-network-settings");
     endWindowsProcesses();
     EXPECT_THAT(auditTrail(), testing::Contains(Holds("mudur")));
 }
@@ -185,11 +198,13 @@ TEST_F(WindowsProgram, ASecondStartRaisesTheFirstAndLeaves) {
 
     EXPECT_EQ(desktop.launch({"--unit"})->waitForExit(), 0);
     EXPECT_TRUE(waitUntil([this] { return isShown(titles::callScreen); }));
+    EXPECT_TRUE(waitUntil([&] { return desktop.xdotool({"getactivewindow"}).trimmed() == window; }))
+        << "the window came back without the keyboard";
     EXPECT_EQ(windowCount(titles::callScreen), 1);
     EXPECT_TRUE(first->isRunning());
 }
 
-TEST_F(WindowsProgram, ClosingHidesTheCallScreenToTheTrayFromWhichItComesBack) {
+TEST_F(WindowsProgram, TheCallScreenHidesToTheTrayFromWhichItComesBackAndEndsOnlyWhenAsked) {
     desktop.startTray();
     const auto program = desktop.launch({"--unit"});
     desktop.waitForWindow(titles::callScreen);
@@ -205,6 +220,19 @@ TEST_F(WindowsProgram, ClosingHidesTheCallScreenToTheTrayFromWhichItComesBack) {
     desktop.xdotool({"mousemove", QString::number(icon.x()), QString::number(icon.y()), "click", "1"});
     EXPECT_TRUE(waitUntil([this] { return isShown(titles::callScreen); }));
     desktop.screenshot("windows-tray");
+
+    // The title bar's two buttons ask the runner through the window-controls channel: "Tepsiye Al" hides the
+    // window, and "Tamamen Kapat", once confirmed, ends the program.
+    desktop.xdotool({"mousemove", "1201", "57", "click", "1"});
+    ASSERT_TRUE(waitUntil([this] { return !isShown(titles::callScreen); })) << "not hidden by its button";
+    desktop.xdotool({"mousemove", QString::number(icon.x()), QString::number(icon.y()), "click", "1"});
+    ASSERT_TRUE(waitUntil([this] { return isShown(titles::callScreen); }));
+    desktop.xdotool({"mousemove", "1241", "57", "click", "1"});
+    EXPECT_TRUE(waitUntil([&] {
+        desktop.xdotool({"mousemove", "784", "409", "click", "1"});
+        return !program->isRunning();
+    })) << "still running after Tamamen Kapat";
+    EXPECT_EQ(program->waitForExit(), 0);
 }
 
 TEST_F(WindowsProgram, ASecretSealedForTheMachineReadsBackAfterARestart) {

@@ -133,6 +133,7 @@ TEST_F(Network, ReadingSaysWhyItFailed) {
     openSection("Sunucu IP Ayarı");
     EXPECT_THAT(shownText(), Holds("Ağ işlemi tamamlanamadı\nWindows ağ bilgisi okunamadı."));
     EXPECT_FALSE(hasButton("Mevcut IP’yi Sabitle"));
+    EXPECT_TRUE(waitUntil([] { return errorLog().contains("Windows ağ bilgisi okunamadı."); }));
     screenshot("network-unreadable");
 }
 

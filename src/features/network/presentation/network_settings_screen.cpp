@@ -130,9 +130,12 @@ void NetworkSettingsScreen::runChange(const Callback& change) {
 Task NetworkSettingsScreen::beginWork() {
     progress_->show();
     error_->hide();
+    // Shown on the screen, and kept in the error log too: a change that Windows refused or PowerShell could
+    // not run is what a support call asks about afterwards.
     return Task(this)
         .disables({refreshButton_, adapter_})
         .finally([this] { progress_->hide(); })
+        .logAs("AG_AYARI")
         .onFailure([this](const Failure& failure) { showError(failure); });
 }
 
