@@ -47,15 +47,18 @@ TEST_F(PaymentCenter, AFeeYearAgreesToTheKurusOnScreenInTheReportAndOverTheApi) 
     click("Kapat");
 
     writeFileAtomically(path("havale.pdf"), "%PDF-1.7 havale");
+    const auto sendProof = [this](const QString& reference, const QString& screenshotName) {
+        click("Dekont ekle");
+        choose("Öğrenci", "elif");
+        type("Tutar (TL)", "1250,5");
+        type("Banka işlem referansı", reference);
+        click("PDF dekont seç");
+        chooseFile(path("havale.pdf"));
+        screenshot(screenshotName);
+        click("Onaya gönder");
+    };
     click("Tahsilatlar ve Dekontlar");
-    click("Dekont ekle");
-    choose("Öğrenci", "elif");
-    type("Tutar (TL)", "1250,5");
-    type("Banka işlem referansı", " zbi-2026-0042 ");
-    click("PDF dekont seç");
-    chooseFile(path("havale.pdf"));
-    screenshot("finance-proof-dialog");
-    click("Onaya gönder");
+    sendProof(" zbi-2026-0042 ", "finance-proof-dialog");
     EXPECT_EQ(notice(), "Dekont onaya alındı.");
     EXPECT_THAT(rows(), ElementsAre("Elif Yılmaz • 1.250,50 TL\n2026-03-09 • ZBI-2026-0042 • Onay bekliyor"));
     EXPECT_TRUE(hasButton("Dekontlar (1 bekliyor)"));
@@ -70,13 +73,7 @@ TEST_F(PaymentCenter, AFeeYearAgreesToTheKurusOnScreenInTheReportAndOverTheApi) 
     EXPECT_FALSE(hasButton("Reddet"));
     click("Kapat");
     // The same transfer, typed on a Turkish keyboard.
-    click("Dekont ekle");
-    choose("Öğrenci", "elif");
-    type("Tutar (TL)", "1250,5");
-    type("Banka işlem referansı", "ZBİ-2026-0042");
-    click("PDF dekont seç");
-    chooseFile(path("havale.pdf"));
-    click("Onaya gönder");
+    sendProof("ZBİ-2026-0042", "finance-proof-duplicate-dialog");
     screenshot("finance-proof-duplicate");
     EXPECT_EQ(notice(), "Dekont kaydedilemedi: Bu banka referansı daha önce kaydedildi.");
     click("Tahsilatlar");
