@@ -4,11 +4,13 @@
 #include "features/school/data/school_order_profile_repository.h"
 #include "features/students/data/card_repository.h"
 #include "features/students/data/student_pin_repository.h"
+#include "features/students/data/student_pin_service.h"
 #include "features/students/data/student_repository.h"
 #include "features/students/presentation/student_form_screen.h"
 #include "features/students/presentation/student_list_screen.h"
 #include "support/center_test.h"
 #include "support/school_data.h"
+#include "support/server_test.h"
 #include "support/stand_in.h"
 
 #include <QClipboard>
@@ -18,6 +20,7 @@ namespace merovia::test {
 namespace {
 
 using testing::AllOf;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::Not;
 
@@ -142,6 +145,70 @@ TEST_F(StudentScreens, DeletingAsksFirstAndReportsARefusal) {
     signIn(AppRoles::accountant);
     show<StudentListScreen>();
     EXPECT_THAT(shownText(), Holds("Öğrenciler yüklenemedi.\nBu işlem için müdür"));
+}
+
+TEST_F(StudentScreens, APupilWithMoneyOrHistoryIsKeptWhereverItIsDeleted) {
+    const RunningServer server;
+    const Caller director = Caller::of(addUser(AppRoles::administrator));
+    const auto enrol = [](const QString& firstName, const QString& pin) {
+        const Student student = {
+            .firstName = firstName, .lastName = "Kaya", .createdAt = Clock::now(), .updatedAt = Clock::now()};
+        return StudentRepository().insertWithPin(student, StudentPinService::createCredential(pin));
+    };
+    const auto deleteFromList = [this](const QString& name) {
+        show<StudentListScreen>();
+        clickRow(name, "Kalıcı sil");
+        click("Kalıcı sil");
+        return notice();
+    };
+    const auto deleteFromRoute = [&director](Id id) {
+        return director.post(QString("/api/management/students/%1/delete").arg(id)).outcome();
+    };
+    const auto storedRows = [] {
+        return QString("%1 %2 %3 %4 %5")
+            .arg(count("students"))
+            .arg(count("student_attendance"))
+            .arg(count("finance_accounts"))
+            .arg(count("finance_payment_proofs"))
+            .arg(count("card_orders WHERE status = 'TALEP_OLUSTU'"));
+    };
+    const struct {
+        const char* name;
+        const char* pin;
+        std::string record;
+    } histories[] = {
+        {"Deniz", "1351",
+         "INSERT INTO student_attendance (student_id, attendance_date, status, created_at, updated_at) "
+         "VALUES (?, '2026-03-02', 'GELMEDI', 't', 't')"},
+        {"Defne", "1352",
+         "INSERT INTO finance_accounts (student_id, school_year, annual_fee_cents, payment_plan_json, updated_at) "
+         "VALUES (?, '2025-2026', 9000000, '[]', 't')"},
+        {"Derin", "1353",
+         "INSERT INTO finance_payment_proofs (student_id, school_year, file_name, document, amount_cents, "
+         "payment_date, bank_reference, created_at) "
+         "VALUES (?, '2025-2026', 'dekont.pdf', x'25504446', 125000, '2026-03-02', 'TR-81', 't')"},
+    };
+    const QString refusal =
+        "Öğrenciye bağlı çağrı, kart, ödeme veya geçmiş kayıtları var. Veri güvenliği için kalıcı silinemez; öğrenciyi pasife alın.";
+    for (const auto& [name, pin, record] : histories) {
+        SCOPED_TRACE(name);
+        const Id id = enrol(name, pin);
+        database().execute(record, {id});
+        const QString before = storedRows();
+        EXPECT_EQ(deleteFromList(name), "Öğrenci silinemedi: " + refusal);
+        EXPECT_THAT(rows(), Contains(Holds(name)));
+        EXPECT_EQ(deleteFromRoute(id), "409 " + refusal);
+        EXPECT_EQ(storedRows(), before);
+    }
+
+    // A pupil stored by mistake still goes, with its first card order.
+    const Id ece = enrol("Ece", "1354");
+    const Id ebru = enrol("Ebru", "1355");
+    EXPECT_EQ(deleteFromList("Ece"), "Öğrenci kaydı kalıcı olarak silindi.");
+    EXPECT_THAT(rows(), Not(Contains(Holds("Ece"))));
+    EXPECT_EQ(deleteFromRoute(ebru), "200");
+    EXPECT_EQ(storedRows(), "3 1 1 1 3");
+    EXPECT_EQ(count(QString("students WHERE id IN (%1, %2)").arg(ece).arg(ebru).toStdString()), 0);
 }
 
 TEST_F(StudentScreens, ANewPupilIsStoredAndTheOrderConfirmedAsSent) {

@@ -11,12 +11,25 @@
 namespace merovia {
 namespace {
 
+const QString historyRefusal =
+    "Öğrenciye bağlı çağrı, kart, ödeme veya geçmiş kayıtları var. Veri güvenliği için kalıcı silinemez; öğrenciyi pasife alın.";
+
+/// Whether the pupil has money evidence or a history that its deletion would take with it. The schema
+/// would delete these with the pupil, so they are refused here.
+bool hasRecordsToKeep(Database& database, Id studentId) {
+    return database.exists("SELECT 1 FROM finance_payment_proofs WHERE student_id = ?", {studentId}) ||
+           database.exists("SELECT 1 FROM finance_accounts WHERE student_id = ?", {studentId}) ||
+           database.exists("SELECT 1 FROM student_attendance WHERE student_id = ?", {studentId});
+}
+
 void deleteRows(Database& database, Id studentId) {
     if (database.exists("SELECT 1 FROM calls WHERE student_id = ?", {studentId}) ||
         database.exists("SELECT 1 FROM finance_payments WHERE student_id = ?", {studentId}) ||
         StudentCardOrders::hasAdvancedOrder(database, studentId))
         throw StateError(
             "Öğrenciye bağlı çağrı, ödeme veya ilerlemiş kart siparişi var. Veri güvenliği için kalıcı silinemez; öğrenciyi pasife alın.");
+    if (hasRecordsToKeep(database, studentId))
+        throw StateError(historyRefusal);
 
     try {
         StudentCardOrders::deleteAll(database, studentId);
@@ -25,8 +38,7 @@ void deleteRows(Database& database, Id studentId) {
     } catch (const DatabaseError& error) {
         if (!error.isConstraint())
             throw;
-        throw StateError(
-            "Öğrenciye bağlı çağrı, kart, ödeme veya geçmiş kayıtları var. Veri güvenliği için kalıcı silinemez; öğrenciyi pasife alın.");
+        throw StateError(historyRefusal);
     }
 }
 
