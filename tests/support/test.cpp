@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
+#include <mutex>
 #include <thread>
 
 void PrintTo(const QString& text, std::ostream* out) {
@@ -53,16 +54,38 @@ void settle() {
         ASSERT_TRUE(waitUntil(Background::isIdle, 60s)) << "background work never ended";
 }
 
-FakeClock::FakeClock(const QString& localTime) {
-    Clock::replace([time = Timestamp::parse(localTime)] { return time; });
+struct FakeClock::Readings {
+    std::mutex mutex;
+    Timestamp wallClock;
+    Timestamp::Duration elapsed{};
+};
+
+FakeClock::FakeClock(const QString& localTime) : readings_(std::make_shared<Readings>()) {
+    readings_->wallClock = Timestamp::parse(localTime);
+    Clock::replace([readings = readings_] {
+        const std::lock_guard lock(readings->mutex);
+        return readings->wallClock;
+    });
+    Clock::replaceElapsed([readings = readings_] {
+        const std::lock_guard lock(readings->mutex);
+        return readings->elapsed;
+    });
 }
 
 FakeClock::~FakeClock() {
     Clock::replace({});
+    Clock::replaceElapsed({});
 }
 
 void FakeClock::advance(Timestamp::Duration span) {
-    Clock::replace([time = Clock::now() + span] { return time; });
+    const std::lock_guard lock(readings_->mutex);
+    readings_->wallClock = readings_->wallClock + span;
+    readings_->elapsed += span;
+}
+
+void FakeClock::turnWallClock(Timestamp::Duration shift) {
+    const std::lock_guard lock(readings_->mutex);
+    readings_->wallClock = readings_->wallClock + shift;
 }
 
 SchoolTest::SchoolTest() {

@@ -39,13 +39,21 @@ QString messageOf(Action action) {
 /// Runs the event loop until all background work has ended and its results are handed over.
 void settle();
 
-/// Stops the program's clock at a local time, for as long as it lives.
+/// Stops the program's clocks, the wall clock at a local time, for as long as it lives.
 class FakeClock {
 public:
     explicit FakeClock(const QString& localTime = "2026-03-09T14:05:00");
     ~FakeClock();
 
+    /// Lets time pass: both clocks move on.
     void advance(Timestamp::Duration span);
+
+    /// Sets the wall clock forward or back, as a time sync or a corrected zone does. No time passes.
+    void turnWallClock(Timestamp::Duration shift);
+
+private:
+    struct Readings;
+    std::shared_ptr<Readings> readings_;
 };
 
 /// A test in an installation of its own: an empty data root and secret store, and nobody signed in.

@@ -64,6 +64,67 @@ TEST_F(Calls, ACardCallsItsPupilOnceAndRepeatsAreIgnored) {
     EXPECT_EQ(calls().size(), 1);
 }
 
+TEST_F(Calls, TheRepeatWindowIsTimeThatPassedWhateverTheWallClockSays) {
+    addStudent({.pin = "1234", .cardUid = "04A1B2C3"});
+    const struct {
+        Timestamp::Duration wallClockShift;
+        Timestamp::Duration passed;
+        CardReadStatus card;
+        CardReadStatus pin;
+    } cases[] = {
+        {-1h, 5s, CardReadStatus::success, CardReadStatus::success},
+        {+1h, 5s, CardReadStatus::success, CardReadStatus::success},
+        {-1h, 2s, CardReadStatus::ignoredDuplicate, CardReadStatus::duplicate},
+        {+1h, 2s, CardReadStatus::ignoredDuplicate, CardReadStatus::duplicate},
+    };
+    const auto closeTheCall = [] { database().execute("UPDATE calls SET status = 'TESLIM_EDILDI'"); };
+    for (const auto& [shift, passed, cardStatus, pinStatus] : cases) {
+        SCOPED_TRACE(QString("clock %1 min, %2 s later")
+                         .arg(shift.count() / 60'000'000)
+                         .arg(passed.count() / 1'000'000));
+        CallService desk;
+        // The second read comes `passed` after the first; the pupil's first call is over by then.
+        const auto secondOf = [&](const std::function<CardReadResult()>& read) {
+            EXPECT_EQ(read().status, CardReadStatus::success);
+            closeTheCall();
+            clock.turnWallClock(shift);
+            clock.advance(passed);
+            const CardReadStatus second = read().status;
+            closeTheCall();
+            return second;
+        };
+        EXPECT_EQ(secondOf([&] { return desk.processCard("04A1B2C3"); }), cardStatus);
+        EXPECT_EQ(secondOf([&] { return desk.processPin("1234"); }), pinStatus);
+        clock.advance(5s);
+    }
+}
+
+TEST_F(Calls, ACallLeftOpenSinceYesterdayIsClosedBeforeItCouldBlockTheCard) {
+    const Student elif = addStudent({.cardUid = "04A1B2C3"});
+    clock.turnWallClock(Timestamp::parse("2026-03-09T19:59:59") - Clock::now());
+    const CardReadResult evening = card("04A1B2C3");
+    ASSERT_EQ(evening.status, CardReadStatus::success);
+
+    // A second before it is twelve hours old, the call still counts as waited for.
+    clock.advance(12h - 2s);
+    EXPECT_EQ(card("04A1B2C3").status, CardReadStatus::duplicate);
+    clock.advance(5min);
+    const CardReadResult morning = card("04A1B2C3");
+    ASSERT_EQ(morning.readAt.toIso(), "2026-03-10T08:05:00.000");
+    EXPECT_EQ(morning.status, CardReadStatus::success);
+    EXPECT_EQ(morning.message, "Elif Yılmaz kart ile çağrıldı.");
+    EXPECT_THAT(calls(), ElementsAre(QString("%1|04A1B2C3|ZAMAN_ASIMI|BEKLIYOR").arg(elif.id),
+                                     QString("%1|04A1B2C3|EKRANDA_GOSTERILDI|BEKLIYOR").arg(elif.id)));
+    EXPECT_THAT(
+        events(),
+        ElementsAre(Holds("|EKRANDA_GOSTERILDI|"),
+                    QString("%1|ZAMAN_ASIMI|12 saatten eski açık çağrı başlangıç bakımında kapatıldı.")
+                        .arg(*evening.callId),
+                    Holds("|EKRANDA_GOSTERILDI|")));
+    EXPECT_EQ(database().text("SELECT completed_at FROM calls WHERE id = ?", {*evening.callId}),
+              "2026-03-10T08:05:00.000");
+}
+
 TEST_F(Calls, UnknownAndUnreadableCardsOpenNothing) {
     addStudent({.cardUid = "04A1", .isActive = false});
     const auto unknown = card("04A1");

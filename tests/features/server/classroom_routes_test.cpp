@@ -129,6 +129,11 @@ TEST_F(Classroom, ATeacherCallsAnOwnPupilOnceAndSeesTheCallThrough) {
     EXPECT_EQ(call(elif.id).status, 201);
     EXPECT_EQ(director.post("/api/calls/77/complete").status, 403);
     EXPECT_EQ(director.post("/api/calls/99999999999999999999/complete").status, 500);
+
+    // A call that nobody closed last evening waits for nobody this morning.
+    const Id evening = addCall(mert.id, {.status = "HAZIRLANIYOR", .createdAt = Clock::now() - 12h - 1s});
+    EXPECT_EQ(call(mert.id).status, 201);
+    EXPECT_EQ(database().text("SELECT status FROM calls WHERE id = ?", {evening}), "ZAMAN_ASIMI");
 }
 
 TEST_F(Classroom, ATeacherReadsOnlyOwnMessages) {

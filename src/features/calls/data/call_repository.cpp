@@ -71,6 +71,9 @@ Id CallRepository::openCall(const NewCall& call) const {
 
     const Timestamp now = call.createdAt.value_or(Clock::now());
     return database().transaction([&] {
+        // A call left open since yesterday no longer means that anybody waits for the pupil. The desk runs
+        // for days, so the rule that closes such calls at start-up applies here first.
+        expireStaleCalls(" AND student_id = ?", {call.studentId});
         if (const std::optional<Id> activeCall = findActiveCall(call.studentId))
             throw ActiveCallExistsException(*activeCall);
 
@@ -180,13 +183,20 @@ std::vector<CallQueueItem> CallRepository::getRecentCalls(qint64 limit, const QS
 }
 
 int CallRepository::recoverStaleActiveCalls() const {
+    return expireStaleCalls("", {});
+}
+
+int CallRepository::expireStaleCalls(const std::string& condition, const SqlValues& values) const {
     const Timestamp now = Clock::now();
     const Repair expire = {
         .columns = {{"status", CallStatus::expired}, {"completed_at", now}},
         .eventType = CallStatus::expired,
         .eventDetails = "12 saatten eski açık çağrı başlangıç bakımında kapatıldı.",
     };
-    return repairCalls(database(), activeCondition() + " AND created_at < ?", {now - staleCallAge}, expire);
+    SqlValues boundValues = values;
+    boundValues.push_back(now - staleCallAge);
+    return repairCalls(database(), activeCondition() + condition + " AND created_at < ?", boundValues,
+                       expire);
 }
 
 int CallRepository::recoverInterruptedPhotoCaptures() const {

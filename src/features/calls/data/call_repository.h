@@ -50,7 +50,8 @@ public:
     /// Makes the indexes that keep the desk quick with a long history, where they are missing.
     void ensureIndexes() const;
 
-    /// Throws ActiveCallExistsException, and then stores nothing.
+    /// Throws ActiveCallExistsException, and then stores nothing. The pupil's calls that have been active
+    /// for more than 12 hours are closed first, as `recoverStaleActiveCalls` closes them.
     Id openCall(const NewCall& call) const;
 
     /// Opens the desk's call for a pupil that was read by card or PIN. `accessMethod` is named in the event;
@@ -82,6 +83,10 @@ public:
 
     /// Gives up the photos that an earlier run never finished, and answers how many.
     int recoverInterruptedPhotoCaptures() const;
+
+private:
+    /// Closes the active calls older than 12 hours that also meet `condition` (" AND …", taking `values`).
+    int expireStaleCalls(const std::string& condition, const SqlValues& values) const;
 };
 
 } // namespace merovia

@@ -20,13 +20,13 @@ QString alreadyWaitedFor(const Student& student) {
 
 } // namespace
 
-bool CallService::isRepeat(const QString& key, const Timestamp& time) {
+bool CallService::isRepeat(const QString& key) {
+    const Timestamp::Duration readElapsed = Clock::elapsed();
     const std::lock_guard lock(mutex_);
-    // A clock set back makes the difference negative, which still counts as a repeat.
-    if (!lastKey_.isEmpty() && lastKey_ == key && time - lastTime_ < repeatWindow)
+    if (!lastKey_.isEmpty() && lastKey_ == key && readElapsed - lastReadElapsed_ < repeatWindow)
         return true;
     lastKey_ = key;
-    lastTime_ = time;
+    lastReadElapsed_ = readElapsed;
     return false;
 }
 
@@ -35,7 +35,7 @@ CardReadResult CallService::processCard(const QString& rawValue) {
     const QString uid = normalizeCardUid(rawValue);
     if (uid.isEmpty())
         return {.status = CardReadStatus::invalid, .message = "Kart numarası okunamadı.", .readAt = readAt};
-    if (isRepeat("KART:" + uid, readAt))
+    if (isRepeat("KART:" + uid))
         return {.status = CardReadStatus::ignoredDuplicate, .source = "KART", .readAt = readAt};
 
     const std::optional<Student> student = CardRepository().findActiveStudentByCardUid(uid);
@@ -70,7 +70,7 @@ CardReadResult CallService::processPin(const QString& pin) {
         result.message = "PIN tam 4 rakam olmalıdır.";
         return result;
     }
-    if (isRepeat(QString("PIN:") + pin, readAt)) {
+    if (isRepeat(QString("PIN:") + pin)) {
         result.status = CardReadStatus::duplicate;
         result.message = "Aynı PIN kısa süre içinde tekrar girildi.";
         return result;

@@ -24,13 +24,15 @@ public:
 
 private:
     /// Whether the read repeats the last accepted one; a read that does not becomes the last accepted one.
-    bool isRepeat(const QString& key, const Timestamp& time);
+    /// The window is time that has passed, so a wall clock set forward or back neither shortens nor
+    /// lengthens it.
+    bool isRepeat(const QString& key);
 
     CardReadResult familyCall(const Student& student, const Timestamp& readAt) const;
 
     std::mutex mutex_;
     QString lastKey_;
-    Timestamp lastTime_;
+    Timestamp::Duration lastReadElapsed_{}; ///< on Clock::elapsed
 };
 
 } // namespace merovia

@@ -112,16 +112,18 @@ int StudentDeliveryRepository::callFamilyTogether(Id studentId) const {
         const CallRepository calls;
         int calledCount = 0;
         for (const Student& sibling : family) {
-            if (calls.findActiveCall(sibling.id))
-                continue;
-            calls.openCall({
-                .studentId = sibling.id,
-                .cardUid = "KARDES_GRUBU",
-                .sourceDevice = "YONETIM_KARDES",
-                .eventDetails = sibling.fullName() + " kardeşleriyle birlikte çağrıldı.",
-                .createdAt = now,
-            });
-            ++calledCount;
+            try {
+                calls.openCall({
+                    .studentId = sibling.id,
+                    .cardUid = "KARDES_GRUBU",
+                    .sourceDevice = "YONETIM_KARDES",
+                    .eventDetails = sibling.fullName() + " kardeşleriyle birlikte çağrıldı.",
+                    .createdAt = now,
+                });
+                ++calledCount;
+            } catch (const ActiveCallExistsException&) {
+                // The sibling is already waited for.
+            }
         }
         return calledCount;
     });
