@@ -1,5 +1,6 @@
 #include "app/lifecycle.h"
 
+#include "app/desk_upkeep.h"
 #include "base/time_limit.h"
 #include "core/logging/runtime_log_service.h"
 #include "core/net/http_client.h"
@@ -79,8 +80,7 @@ void runDeskSteps() {
     runMaintenanceStep("FOTOGRAF_TEMIZLIGI", periods().maintenanceStepLimit,
                        [] { PhotoCleanupService().run(); });
     runMaintenanceStep("DISK_ALANI_UYARI", periods().maintenanceStepLimit, DiskSpaceService::checkDataRoot);
-    runMaintenanceStep("VERITABANI_GUNLUK_YEDEK", periods().dailyBackupLimit,
-                       DatabaseMaintenanceService::runStartupMaintenance);
+    DeskUpkeep::makeDailyBackup();
 }
 
 } // namespace
@@ -102,8 +102,10 @@ std::optional<StartupOutcome> startUp(const AppLaunchMode& mode) {
         DatabaseMaintenanceService::removeUnfinishedBackups();
         DatabaseRecoveryService::removeUnfinishedStaging();
     });
-    if (mode.isDesk() && !outcome.startupError)
+    if (mode.isDesk() && !outcome.startupError) {
         runDeskSteps();
+        DeskUpkeep::start();
+    }
     if (mode.isDesk()) {
         runMaintenanceStep("SAGLIK_IZLEME_BASLANGIC", periods().maintenanceStepLimit,
                            [key = mode.key()] { RuntimeHealthMonitor::start(key); });
@@ -111,17 +113,20 @@ std::optional<StartupOutcome> startUp(const AppLaunchMode& mode) {
     return outcome;
 }
 
-void runMaintenanceStep(const QString& code, std::chrono::milliseconds limit, std::function<void()> step) {
+bool runMaintenanceStep(const QString& code, std::chrono::milliseconds limit, std::function<void()> step) {
     try {
         runWithTimeLimit(limit, std::move(step));
+        return true;
     } catch (...) {
         RuntimeLogService::postError(code, Failure::current());
+        return false;
     }
 }
 
 void shutDown() {
     CrashSentinelService::markCleanShutdown();
     RuntimeHealthMonitor::stop();
+    DeskUpkeep::stop();
     runMaintenanceStep("ASYNC", periods().shutdownStepLimit, [] { RemoteAccessServer::instance().stop(); });
     SingleInstanceService::release();
     const HttpClient::Interruption interruption;

@@ -21,8 +21,8 @@ void installGlobalErrorHandlers();
 /// Everything that happens before the first screen. None when another process runs this mode.
 std::optional<StartupOutcome> startUp(const AppLaunchMode& mode);
 
-/// Waits for a step for at most `limit`. Its failure is logged under `code` and stops nothing.
-void runMaintenanceStep(const QString& code, std::chrono::milliseconds limit, std::function<void()> step);
+/// Waits for a step for at most `limit`. Its failure is logged under `code` and stops nothing; false then.
+bool runMaintenanceStep(const QString& code, std::chrono::milliseconds limit, std::function<void()> step);
 
 /// Ends what startUp began. It returns when every step is done or out of time.
 void shutDown();

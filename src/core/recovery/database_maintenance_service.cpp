@@ -4,12 +4,17 @@
 #include "base/files.h"
 #include "core/recovery/database_files.h"
 #include "core/runtime/disk_space_service.h"
+#include "core/runtime/periods.h"
 #include "data/application_paths.h"
 #include "data/database/database_service.h"
 #include "data/database/schema.h"
+#include "os/resources.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+
+#include <thread>
 
 namespace merovia {
 namespace {
@@ -87,12 +92,30 @@ bool isSoundBackup(const QString& path) {
     return check.isHealthy && check.userVersion <= schema::currentVersion;
 }
 
+/// Held while a day's backup is looked for and made. The call screen and the PIN terminal of one PC both make
+/// it, at start and when the date changes while they run: the one that comes second waits, then finds the
+/// file of the first and makes no second copy.
+std::unique_ptr<os::LockFile> holdDailyBackup() {
+    constexpr auto retryPause = 50ms;
+    const QString path = DatabaseMaintenanceService::databaseBackupFolder() + "/daily_backup.lock";
+    const QByteArray note = QString("PID=%1").arg(QCoreApplication::applicationPid()).toUtf8();
+    const QDeadlineTimer deadline(periods().dailyBackupLimit);
+    for (;;) {
+        if (std::unique_ptr<os::LockFile> lock = os::LockFile::tryAcquire(path, note))
+            return lock;
+        if (deadline.hasExpired())
+            throw StateError("Günlük veritabanı yedeğini başka bir Merovia penceresi alıyor.");
+        std::this_thread::sleep_for(retryPause);
+    }
+}
+
 OptionalText createBackupFromOpenDatabase(Database& database, const BackupGroup& group, Occasion occasion) {
     const QString source =
         database.text("SELECT file FROM pragma_database_list WHERE name = 'main'").value_or("");
     if (!QFile::exists(source))
         return std::nullopt;
 
+    const std::unique_ptr<os::LockFile> dailyLock = occasion == Occasion::Daily ? holdDailyBackup() : nullptr;
     DatabaseMaintenanceService::removeUnfinishedBackups();
     const QString stamp = Clock::now().format(occasion == Occasion::Daily ? "yyyyMMdd" : "yyyyMMdd_HHmmss");
     const QString target =

@@ -31,6 +31,7 @@ struct Periods {
     Period readerIdle = 220ms;      ///< the silence that ends a value on the call screen
     Period pinTerminalIdle = 700ms; ///< and on the PIN terminal
     Period callTrackingRefresh = 2s;
+    Period deskUpkeepLook = 1h; ///< for stale calls and a new day's backup, while the desk runs for days
     Period speechLimit = 45s;
     Period speechRepeatPause = 650ms;
     Period cameraLimit = 4s; ///< for the head of its answer, and again for the body
