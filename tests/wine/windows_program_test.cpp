@@ -241,6 +241,7 @@ TEST_F(WindowsProgram, TheCallScreenHidesToTheTrayFromWhichItComesBackAndEndsOnl
     ASSERT_TRUE(waitUntil([this] {
         return desktop.run({"xwininfo", "-tree", "-name", "panel"}).contains("explorer.exe");
     })) << "no icon in the tray";
+    waitForKeys(titles::callScreen, ui::theme::success);
     desktop.xdotool({"key", "alt+F4"});
     ASSERT_TRUE(waitUntil([this] { return !isShown(titles::callScreen); }));
     EXPECT_TRUE(program->isRunning());
