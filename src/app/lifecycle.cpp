@@ -1,6 +1,7 @@
 #include "app/lifecycle.h"
 
 #include "app/desk_upkeep.h"
+#include "base/files.h"
 #include "base/time_limit.h"
 #include "core/logging/runtime_log_service.h"
 #include "core/net/http_client.h"
@@ -14,6 +15,7 @@
 #include "core/runtime/periods.h"
 #include "core/runtime/runtime_health_monitor.h"
 #include "core/runtime/single_instance_service.h"
+#include "data/application_paths.h"
 #include "data/database/database_failure.h"
 #include "data/database/database_service.h"
 #include "features/calls/data/call_repository.h"
@@ -45,6 +47,8 @@ void reportToolkitMessage(QtMsgType type, const QMessageLogContext& context, con
 StartupOutcome prepareDatabase() {
     StartupOutcome outcome;
     try {
+        // A folder that this account cannot write would otherwise show only as a lock not taken, 30 s later.
+        ApplicationPaths::requireWritable();
         // These two have no time limit: the program must not go on while its database is being replaced.
         const QString resetNotice = TestStageResetService::applyPendingResetIfAny().value_or("");
         const QString restoreNotice = DatabaseRecoveryService::applyPendingRestoreIfAny().value_or("");
@@ -62,6 +66,15 @@ StartupOutcome prepareDatabase() {
             startupFailureReason(failure);
     }
     return outcome;
+}
+
+/// Every account of the computer runs its modes on the one data root; one that cannot open it to the others
+/// says so, and the next start by an account that may does it.
+void reportUnsharedRoot() {
+    if (const OptionalText problem = ApplicationPaths::rootSharingProblem()) {
+        RuntimeLogService::postError("VERI_KOKU_IZINLERI", Failure(*problem),
+                                     "Klasor=" + displayPath(ApplicationPaths::windowsSchoolRoot()));
+    }
 }
 
 /// What the call computer does once its database can be trusted.
@@ -94,6 +107,7 @@ std::optional<StartupOutcome> startUp(const AppLaunchMode& mode) {
     if (!SingleInstanceService::acquire(mode.key()))
         return std::nullopt;
     CrashSentinelService::beginSession(mode.key());
+    reportUnsharedRoot();
     if (mode.isClient())
         return StartupOutcome();
 

@@ -14,6 +14,12 @@ QWidget* logLocation(const OptionalText& path) {
     return card({text("Hata günlüğü:", TextStyle::Strong), new SelectableText(*path)})->colored(theme::page);
 }
 
+constexpr const char* withLog =
+    "Veriler değiştirilmedi. Programı kapatıp tekrar açın; sorun sürerse yukarıdaki log dosyasını paylaşın.";
+// A folder that cannot be written keeps no log either.
+constexpr const char* withoutLog =
+    "Veriler değiştirilmedi. Programı kapatıp tekrar açın; sorun sürerse bu ekrandaki iletiyi paylaşın.";
+
 } // namespace
 
 StartupFailureScreen::StartupFailureScreen(const QString& startupError, const OptionalText& startupLogPath)
@@ -24,10 +30,7 @@ StartupFailureScreen::StartupFailureScreen(const QString& startupError, const Op
             text("Program güvenli biçimde durduruldu", TextStyle::Headline)->centered(),
             text(startupError)->centered(),
             logLocation(startupLogPath),
-            text(
-                "Veriler değiştirilmedi. Programı kapatıp tekrar açın; sorun sürerse yukarıdaki log dosyasını paylaşın.",
-                TextStyle::Muted)
-                ->centered(),
+            text(isBlank(startupLogPath) ? withoutLog : withLog, TextStyle::Muted)->centered(),
         },
         theme::cardPadding);
     setBody(scrolling(column({stretch(), centered(new Card(message, 32), 760), stretch()})));

@@ -1,5 +1,6 @@
 #include "data/application_paths.h"
 
+#include "base/errors.h"
 #include "base/files.h"
 #include "os/system.h"
 
@@ -15,15 +16,38 @@ constexpr int searchedLevels = 12;
 
 std::mutex rootMutex;
 QString cachedRoot;
+OptionalText cachedSharingProblem;
 
-QString resolveRoot() {
+struct ResolvedRoot {
+    QString path;
+    OptionalText sharingProblem;
+};
+
+/// A root that the program makes, or made at an earlier start, is the computer's, for every account that
+/// runs a mode on it. One found around the program belongs to whoever put it there.
+ResolvedRoot sharedRoot(const QString& path) {
+    ensureFolder(path);
+    return {path, os::shareWithComputerUsers(path)};
+}
+
+ResolvedRoot resolveRoot() {
     if (const QString configured = qEnvironmentVariable("MEROVIA_HOME").trimmed(); !configured.isEmpty())
-        return ensureFolder(QDir(configured).absolutePath());
+        return sharedRoot(QDir(configured).absolutePath());
     for (const QString& start : {QDir::currentPath(), QCoreApplication::applicationDirPath()}) {
         if (const auto root = ApplicationPaths::findProjectRoot(start))
-            return *root;
+            return {*root, std::nullopt};
     }
-    return ensureFolder(os::defaultInstallationRoot());
+    return sharedRoot(os::defaultInstallationRoot());
+}
+
+/// Fails with the folder's name when this account cannot make a file in it.
+void requireWritableFolder(const QString& folder) {
+    QFile probe(folder + QString("/.yazma_denemesi_%1").arg(QCoreApplication::applicationPid()));
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        throw FileError("Veri klasörüne yazılamıyor: " + displayPath(folder) +
+                        ". Klasör salt okunur veya bu hesabın orada yazma izni yok.");
+    }
+    probe.remove();
 }
 
 QString dataFolder(const QString& name) {
@@ -34,9 +58,23 @@ QString dataFolder(const QString& name) {
 
 QString ApplicationPaths::windowsSchoolRoot() {
     const std::lock_guard lock(rootMutex);
-    if (cachedRoot.isEmpty())
-        cachedRoot = resolveRoot();
+    if (cachedRoot.isEmpty()) {
+        ResolvedRoot resolved = resolveRoot();
+        cachedRoot = resolved.path;
+        cachedSharingProblem = resolved.sharingProblem;
+    }
     return cachedRoot;
+}
+
+OptionalText ApplicationPaths::rootSharingProblem() {
+    windowsSchoolRoot();
+    const std::lock_guard lock(rootMutex);
+    return cachedSharingProblem;
+}
+
+void ApplicationPaths::requireWritable() {
+    for (const QString& folder : {dataRoot(), databaseFolder(), recoveryFolder()})
+        requireWritableFolder(folder);
 }
 
 QString ApplicationPaths::dataRoot() {
@@ -104,6 +142,7 @@ std::optional<QString> ApplicationPaths::findProjectRoot(const QString& start) {
 void ApplicationPaths::forgetRoot() {
     const std::lock_guard lock(rootMutex);
     cachedRoot.clear();
+    cachedSharingProblem.reset();
 }
 
 } // namespace merovia

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/text.h"
+
 #include <QString>
 
 #include <optional>
@@ -13,6 +15,13 @@ public:
     /// MEROVIA_HOME, else a project tree or portable installation around the program, else the system's
     /// default. Decided once per process.
     static QString windowsSchoolRoot();
+
+    /// Why the root could not be opened to every account of the computer, or none.
+    static OptionalText rootSharingProblem();
+
+    /// Fails with a FileError that names the folder when this account cannot write where the start-up
+    /// writes: the data folder, the database's and the recovery folder.
+    static void requireWritable();
 
     static QString dataRoot();
     static QString databaseFolder();

@@ -16,4 +16,17 @@ private:
     QByteArray folder_;
 };
 
+/// Makes a folder and everything below it read-only for the calling thread and those it starts later, root
+/// included, as a disk mounted without writing is.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& folder);
+    ~ReadOnlyFolder();
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+private:
+    QByteArray folder_;
+};
+
 } // namespace merovia::test

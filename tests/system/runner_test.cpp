@@ -1,9 +1,12 @@
 #include "base/files.h"
 #include "data/application_paths.h"
+#include "data/database/database_service.h"
 #include "support/processes.h"
+#include "support/small_disk.h"
 #include "support/test.h"
 #include "ui/theme.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 
 namespace merovia::test {
@@ -121,6 +124,29 @@ TEST_F(Runner, AFileOfGarbageGivesTheFailureScreenAndStaysUntouched) {
     EXPECT_EQ(program->waitForExit(), 0);
     EXPECT_THAT(errorLog(), AllOf(Holds("BASLANGIC_KRITIK"), Not(Holds("VERITABANI_GUNLUK_YEDEK"))));
     EXPECT_EQ(readFile(ApplicationPaths::databaseFile()), garbage);
+}
+
+TEST_F(Runner, AReadOnlyDataRootGivesTheFailureScreenAtOnceAndASecondStartRaisesIt) {
+    count("students");
+    for (const QString& folder : {ApplicationPaths::recoveryFolder(), ApplicationPaths::logsFolder()})
+        ASSERT_FALSE(folder.isEmpty());
+    DatabaseService::instance().close();
+    const ReadOnlyFolder readOnly(ApplicationPaths::windowsSchoolRoot());
+
+    QElapsedTimer clock;
+    clock.start();
+    const auto program = desktop.launch({"--unit"});
+    const QString window = desktop.waitForWindow(titles::callScreen);
+    ASSERT_TRUE(waitUntil([this] { return desktop.shows(ui::theme::danger); })) << "no failure screen";
+    EXPECT_LT(clock.elapsed(), 5000) << "the start waited before it named the folder";
+    desktop.screenshot("startup-failure-read-only");
+
+    desktop.xdotool({"windowminimize", window});
+    ASSERT_TRUE(waitUntil([this] { return !isShown(titles::callScreen); }));
+    EXPECT_EQ(desktop.launch({"--unit"})->waitForExit(), 0);
+    EXPECT_TRUE(waitUntil([this] { return isShown(titles::callScreen); }))
+        << "the second start left silently";
+    EXPECT_TRUE(program->isRunning());
 }
 
 TEST_F(Runner, ClosingHidesToTheTrayFromWhichItIsRestoredAndEnded) {

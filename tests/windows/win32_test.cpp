@@ -1,9 +1,11 @@
 #include "os/windows/win32/data_protection.h"
+#include "os/windows/win32/folder_access.h"
 #include "os/windows/win32/named_mutex.h"
 #include "os/windows/win32/process_setup.h"
 #include "os/windows/win32/win32_window.h"
 
 #include <gtest/gtest.h>
+#include <sddl.h>
 
 namespace merovia::win32 {
 namespace {
@@ -17,6 +19,76 @@ TEST(DataProtection, RoundTripsAndRefusesDamageForTheUserAndForTheMachine) {
         EXPECT_EQ(unprotectData(sealed.substr(0, sealed.size() / 2)), std::nullopt);
     }
     EXPECT_EQ(unprotectData(""), std::nullopt);
+}
+
+/// The access list of a descriptor written as Windows' security descriptor language, with its descriptor.
+struct ListedRights {
+    explicit ListedRights(const wchar_t* text) {
+        ConvertStringSecurityDescriptorToSecurityDescriptorW(text, SDDL_REVISION_1, &descriptor, nullptr);
+        BOOL present = FALSE;
+        BOOL defaulted = FALSE;
+        GetSecurityDescriptorDacl(descriptor, &present, &list, &defaulted);
+    }
+    ~ListedRights() { LocalFree(descriptor); }
+
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    PACL list = nullptr;
+};
+
+std::wstring asText(PACL list) {
+    SECURITY_DESCRIPTOR descriptor;
+    InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION);
+    SetSecurityDescriptorDacl(&descriptor, TRUE, list, FALSE);
+    LPWSTR text = nullptr;
+    ConvertSecurityDescriptorToStringSecurityDescriptorW(&descriptor, SDDL_REVISION_1,
+                                                         DACL_SECURITY_INFORMATION, &text, nullptr);
+    const std::wstring copy = text ? text : L"";
+    LocalFree(text);
+    return copy;
+}
+
+TEST(FolderAccess, TellsWhetherTheUsersMayModifyEverythingBelow) {
+    const struct {
+        const wchar_t* rights;
+        bool mayModify;
+    } cases[] = {
+        {L"D:(A;OICI;FA;;;SY)(A;OICI;0x1200a9;;;BU)", false},      // read and run only, as ProgramData gives
+        {L"D:(A;OICI;0x1301bf;;;BU)", true},                       // modify, on this folder and all below
+        {L"D:(A;OICIID;0x1301bf;;;BU)", true},                     // the same, inherited from above
+        {L"D:(A;OICI;FA;;;BU)", true},                             // full control holds modify
+        {L"D:(A;OICI;GA;;;BU)", true},                             // so does its generic form
+        {L"D:(A;CI;0x1301bf;;;BU)", false},                        // folders below, but not their files
+        {L"D:(A;OICIIO;0x1301bf;;;BU)", false},                    // what is below, but not the folder itself
+        {L"D:(A;OICI;0x1301bf;;;AU)", false},                      // another group
+        {L"D:(A;OICI;0x1201bf;;;BU)", false},                      // no delete: SQLite's journal stays
+        {L"D:(A;OICI;0x1200a9;;;BU)(A;OICI;0x1301bf;;;BU)", true}, // two entries of one group add up
+    };
+    for (const auto& tried : cases) {
+        const ListedRights listed(tried.rights);
+        ASSERT_NE(listed.list, nullptr);
+        EXPECT_EQ(usersMayModifyBelow(listed.list), tried.mayModify)
+            << std::string(tried.rights, tried.rights + wcslen(tried.rights));
+    }
+}
+
+TEST(FolderAccess, AddsTheUsersModifyEntryBesideWhatTheFolderHas) {
+    const ListedRights programData(L"D:(A;OICI;FA;;;SY)(A;OICIID;FA;;;BA)(A;OICIID;0x1200a9;;;BU)");
+    DWORD error = ERROR_SUCCESS;
+    const AccessList shared = withUsersModify(programData.list, error);
+    ASSERT_TRUE(shared) << error;
+    const std::wstring text = asText(shared.get());
+    EXPECT_NE(text.find(L"(A;OICI;0x1301bf;;;BU)"), std::wstring::npos) << text.size();
+    EXPECT_NE(text.find(L"(A;OICI;FA;;;SY)"), std::wstring::npos);
+    EXPECT_TRUE(usersMayModifyBelow(shared.get()));
+    EXPECT_FALSE(usersMayModifyBelow(programData.list));
+}
+
+TEST(FolderAccess, SaysWhyAFolderCannotBeShared) {
+    wchar_t temporary[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temporary);
+    const FolderSharing missing = shareWithUsers(std::wstring(temporary) + L"merovia-missing\\data");
+    EXPECT_EQ(missing.outcome, FolderSharing::Outcome::refused);
+    EXPECT_EQ(missing.error, DWORD(ERROR_PATH_NOT_FOUND));
 }
 
 TEST(Mutex, TellsOfAHolderOnlyWhileThereIsOne) {

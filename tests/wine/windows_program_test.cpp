@@ -1,15 +1,18 @@
 #include "base/files.h"
 #include "core/settings/system_settings.h"
+#include "data/application_paths.h"
 #include "data/database/database_service.h"
 #include "features/students/domain/student_special_colors.h"
 #include "support/locations.h"
 #include "support/processes.h"
 #include "support/school_data.h"
 #include "support/server_test.h"
+#include "support/small_disk.h"
 #include "support/test.h"
 #include "ui/theme.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 
 namespace merovia::test {
 namespace {
@@ -71,8 +74,32 @@ protected:
 
     bool isShown(const QString& title) const { return !desktop.findWindow(title).isEmpty(); }
 
+    /// Waits until the window with that title takes the keys: it shows `ready` (what its screen paints once
+    /// it is built), the window manager calls it active and the X server's keyboard focus lies in it, twice
+    /// in a row. Wine maps a window before its first frame and may hand the focus around while a program
+    /// starts, so a shown window is not yet one that gets what is typed. Answers the window.
+    QString waitForKeys(const QString& title, const QColor& ready) const {
+        QString window;
+        int steadyLooks = 0;
+        const bool takesKeys = waitUntil(
+            [&] {
+                const QString found = desktop.findWindow(title);
+                const bool active =
+                    !found.isEmpty() && desktop.xdotool({"getactivewindow"}).trimmed() == found;
+                const bool focused = active && desktop.xdotool({"getwindowfocus"}).trimmed() == found;
+                if (!focused && !found.isEmpty())
+                    desktop.xdotool({"windowactivate", found});
+                steadyLooks = focused && found == window && desktop.shows(ready) ? steadyLooks + 1 : 0;
+                window = found;
+                return steadyLooks >= 2;
+            },
+            60s);
+        EXPECT_TRUE(takesKeys) << title.toStdString() << " never took the keyboard";
+        return window;
+    }
+
     /// Types into the focused window, as a reader or a keyboard does, and ends with Enter. Wine takes the
-    /// keys from the X server's keyboard, not ones sent to a window.
+    /// keys from the X server's keyboard, not ones sent to a window, so call waitForKeys first.
     void type(const QString& text) const {
         desktop.xdotool({"type", "--delay", "40", text});
         desktop.xdotool({"key", "Return"});
@@ -146,6 +173,7 @@ TEST_F(WindowsProgram, TheCallScreenServesItsAddressAndCallsTheCardTypedAtIt) {
     EXPECT_EQ(member(health.json(), "status"), "ok") << health.bytes.toStdString();
 
     EXPECT_FALSE(desktop.shows(StudentStatusStyle::color("RED")));
+    waitForKeys(titles::callScreen, ui::theme::success);
     type("5A7B9C1D");
     ASSERT_TRUE(waitUntil([this] { return desktop.shows(StudentStatusStyle::color("RED")); }))
         << "the pupil is not shown";
@@ -168,6 +196,7 @@ TEST_F(WindowsProgram, TheManagementModeSignsInAndSaysWhyItCannotReadTheNetwork)
     const auto program = desktop.launch();
     desktop.waitForWindow(titles::management);
     ASSERT_TRUE(waitUntil([this] { return desktop.shows(ui::theme::primary); }, 60s)) << "no sign-in form";
+    waitForKeys(titles::management, ui::theme::primary);
     // The form fills in the only account's name by itself, then moves on to the password: a click there
     // leaves no key to arrive before that.
     desktop.xdotool({"mousemove", "640", "392", "click", "1"});
@@ -212,6 +241,7 @@ TEST_F(WindowsProgram, TheCallScreenHidesToTheTrayFromWhichItComesBackAndEndsOnl
     ASSERT_TRUE(waitUntil([this] {
         return desktop.run({"xwininfo", "-tree", "-name", "panel"}).contains("explorer.exe");
     })) << "no icon in the tray";
+    waitForKeys(titles::callScreen, ui::theme::success);
     desktop.xdotool({"key", "alt+F4"});
     ASSERT_TRUE(waitUntil([this] { return !isShown(titles::callScreen); }));
     EXPECT_TRUE(program->isRunning());
@@ -244,6 +274,7 @@ TEST_F(WindowsProgram, ASecretSealedForTheMachineReadsBackAfterARestart) {
         const auto program = desktop.launch({"--terminal"});
         // A typed PIN is looked up with the pepper from the secret store; the first lookup makes it.
         desktop.waitForWindow(titles::pinTerminal);
+        waitForKeys(titles::pinTerminal, ui::theme::success);
         type("1470");
         ASSERT_TRUE(waitUntil([this] { return !sealedSecrets().isEmpty(); }));
         endWindowsProcesses();
@@ -258,6 +289,55 @@ TEST_F(WindowsProgram, ASecretSealedForTheMachineReadsBackAfterARestart) {
         EXPECT_EQ(*stored, pepperId) << "the pepper was made again";
         EXPECT_EQ(sealedSecrets(), secrets);
     }
+}
+
+TEST_F(WindowsProgram, TheDataRootItMakesIsOpenedToTheComputersUsersOrTheLogSaysWhy) {
+    const QString root = path("yeni_okul");
+    useDataRoot(root);
+    const auto program = desktop.launch({"--unit"});
+    desktop.waitForWindow(titles::callScreen);
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(root + "/data/database/merovia.db"); }));
+
+    // Wine keeps no access lists on files: it answers one made from the Unix rights and drops what it is
+    // given. So here the program's own reading back finds the Users entry missing, and the log says so
+    // under its own category, naming the folder; on Windows the same reading back finds it.
+    const auto logOfRoot = [&root] {
+        QString log;
+        QDirIterator files(root + "/data/logs", {"uygulama_*.log"}, QDir::Files);
+        while (files.hasNext())
+            log += QString::fromUtf8(readFile(files.next()));
+        return log;
+    };
+    EXPECT_TRUE(waitUntil([&] { return logOfRoot().contains("VERI_KOKU_IZINLERI"); }))
+        << logOfRoot().toStdString();
+    EXPECT_THAT(logOfRoot(),
+                testing::AllOf(Holds("Windows klasöre verilen izinleri saklamadı"), Holds("yeni_okul")));
+    EXPECT_TRUE(program->isRunning());
+}
+
+TEST_F(WindowsProgram, AReadOnlyDataRootGivesTheFailureScreenAtOnceAndASecondStartRaisesIt) {
+    count("students");
+    for (const QString& folder : {ApplicationPaths::recoveryFolder(), ApplicationPaths::logsFolder()})
+        ASSERT_FALSE(folder.isEmpty());
+    DatabaseService::instance().close();
+    const ReadOnlyFolder readOnly(ApplicationPaths::windowsSchoolRoot());
+
+    QElapsedTimer clock;
+    clock.start();
+    const auto program = desktop.launch({"--unit"});
+    const QString window = desktop.waitForWindow(titles::callScreen);
+    ASSERT_TRUE(waitUntil([this] { return desktop.shows(ui::theme::danger); }, 60s)) << "no failure screen";
+    // Wine itself takes a second or two to start a program.
+    EXPECT_LT(clock.elapsed(), 10'000) << "the start waited before it named the folder";
+    desktop.screenshot("windows-startup-failure-read-only");
+
+    desktop.xdotool({"windowminimize", window});
+    ASSERT_TRUE(waitUntil([this] { return !isShown(titles::callScreen); }));
+    EXPECT_EQ(desktop.launch({"--unit"})->waitForExit(), 0);
+    EXPECT_TRUE(waitUntil([this] { return isShown(titles::callScreen); }))
+        << "the second start left silently";
+    EXPECT_EQ(windowCount(titles::callScreen), 1);
+    EXPECT_TRUE(program->isRunning());
 }
 
 } // namespace

@@ -45,6 +45,10 @@ QString prepareSharedFolder(const QString& path) {
     return path;
 }
 
+std::optional<QString> shareWithComputerUsers(const QString&) {
+    return std::nullopt;
+}
+
 QString userHomeFolder() {
     return qEnvironmentVariable("HOME").trimmed();
 }

@@ -9,6 +9,8 @@
 #include "support/screen_test.h"
 #include "support/small_disk.h"
 
+#include <QElapsedTimer>
+
 namespace merovia::test {
 namespace {
 
@@ -79,6 +81,25 @@ TEST_F(StartupFailure, ADamagedFileIsToldInTurkish) {
     EXPECT_EQ(startAgain(), stopped + QString("Veritabanı dosyası bozuk."));
     EXPECT_THAT(errorLog(), AllOf(Holds("BASLANGIC_KRITIK"), Holds("SQLite: file is not a database")));
     EXPECT_THAT(shownText(), Not(Holds("file is not")));
+}
+
+TEST_F(StartupFailure, AReadOnlyDataFolderIsNamedAtOnceWithoutALogToShare) {
+    count("students");
+    for (const QString& folder : {ApplicationPaths::recoveryFolder(), ApplicationPaths::logsFolder()})
+        ASSERT_FALSE(folder.isEmpty());
+    DatabaseService::instance().close();
+    const ReadOnlyFolder readOnly(ApplicationPaths::windowsSchoolRoot());
+
+    QElapsedTimer clock;
+    clock.start();
+    const QString shown = startAgain();
+    EXPECT_LT(clock.elapsed(), 3000) << "the start waited before it named the folder";
+    screenshot("startup-failure-read-only-folder");
+    EXPECT_EQ(shown, stopped + QString("Veri klasörüne yazılamıyor: %1. Klasör salt okunur veya bu hesabın "
+                                       "orada yazma izni yok.")
+                                   .arg(displayPath(ApplicationPaths::dataRoot())));
+    EXPECT_THAT(shownText(), AllOf(Holds("bu ekrandaki iletiyi paylaşın"), Not(Holds("Hata günlüğü")),
+                                   Not(Holds("log dosyasını"))));
 }
 
 } // namespace

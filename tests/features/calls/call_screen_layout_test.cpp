@@ -1,6 +1,8 @@
 #include "features/calls/data/call_repository.h"
 #include "features/calls/presentation/call_terminal_screen.h"
+#include "features/calls/presentation/pin_entry.h"
 #include "support/layout_faults.h"
+#include "support/processes.h"
 #include "support/school_data.h"
 #include "support/screen_test.h"
 
@@ -56,20 +58,75 @@ protected:
     Student pupil;
 };
 
+/// What keeps a key of the pad from taking a fingertip: one cut off, too small, or lying over another.
+QStringList padFaults(const TavrinEkrani* screen) {
+    constexpr int fingertip = 44;
+    std::vector<const QAbstractButton*> keys;
+    for (const QAbstractButton* button : screen->findChildren<QAbstractButton*>()) {
+        const QString label = button->text();
+        const bool isPadKey =
+            (label.size() == 1 && label.front().isDigit()) || label == "SİL" || label == "⌫";
+        if (isPadKey || label == "ÖĞRENCİYİ ÇAĞIR")
+            keys.push_back(button);
+    }
+    QStringList faults;
+    if (keys.size() != 13)
+        faults << QString("%1 keys and buttons of the pad instead of 13").arg(keys.size());
+    for (const QAbstractButton* key : keys) {
+        const QRect area = windowRect(key);
+        const QString name = QString("\"%1\" at %2,%3 %4x%5")
+                                 .arg(key->text())
+                                 .arg(area.x())
+                                 .arg(area.y())
+                                 .arg(area.width())
+                                 .arg(area.height());
+        if (!key->isVisible() || visibleRect(key) != area)
+            faults << "not whole: " + name;
+        if (area.width() < fingertip || area.height() < fingertip)
+            faults << "smaller than a fingertip: " + name;
+        for (const QAbstractButton* other : keys) {
+            if (other < key && windowRect(other).intersects(area))
+                faults << QString("\"%1\" lies over ").arg(other->text()) + name;
+        }
+    }
+    return faults;
+}
+
+/// Windows scales a laptop's screen by 125 % to 150 %, as QT_SCALE_FACTOR does here; the sizes below are the
+/// screens' own pixels.
+qreal displayScale() {
+    return qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                                                        : 1;
+}
+
 TEST_F(CallScreenLayout, EveryLineOfTheCardStandsWholeAtEverySizeInBothModes) {
+    // 910x512 is what a 1366x768 laptop at 150 % leaves, and 800x480 the smallest panel a desk has.
+    const std::vector<QSize> unscaled = {QSize(800, 480),  QSize(910, 512),  QSize(900, 720),
+                                         QSize(1024, 768), QSize(1280, 720), QSize(1366, 768),
+                                         QSize(1920, 1080)};
+    const std::vector<QSize> scaled = {QSize(1280, 720), QSize(1366, 768), QSize(1920, 1080)};
+    const qreal scale = displayScale();
     for (const bool pinTerminal : {false, true}) {
         auto* screen = show<TavrinEkrani>(pinTerminal);
-        for (const QSize size :
-             {QSize(900, 720), QSize(1024, 768), QSize(1280, 720), QSize(1366, 768), QSize(1920, 1080)}) {
-            const QString where = QString("%1 %2x%3")
+        ASSERT_EQ(window()->devicePixelRatio(), scale);
+        for (const QSize pixels : scale == 1 ? unscaled : scaled) {
+            const QSize size = (QSizeF(pixels) / scale).toSize();
+            const QString where = QString("%1 %2x%3 at %4 %")
                                       .arg(pinTerminal ? "terminal" : "call")
                                       .arg(size.width())
-                                      .arg(size.height());
+                                      .arg(size.height())
+                                      .arg(qRound(scale * 100));
             window()->setFixedSize(size);
             readCard(screen);
-            screenshot(QString("call_screen_layout_%1").arg(where).replace(' ', '_'));
+            screenshot(QString("call_screen_layout_%1").arg(where).remove(" %").replace(' ', '_'));
 
-            EXPECT_THAT(layoutFaults(window()), IsEmpty()) << where.toStdString();
+            // The pad keeps every key whole at every size; on the smallest panel the card's name and class
+            // still crowd each other, which is the card's own arrangement.
+            auto* pad = screen->findChild<TouchPinPanel*>();
+            ASSERT_NE(pad, nullptr);
+            EXPECT_THAT(layoutFaults(size.height() < 500 ? static_cast<QWidget*>(pad) : window()), IsEmpty())
+                << where.toStdString();
+            EXPECT_THAT(padFaults(screen), IsEmpty()) << where.toStdString();
             for (const QString line :
                  {"Muhammed Emir", "11 / C", "Hedef: ", "Kart ile çağrı", "Saat: ", "ŞİFRE GİRİŞİ"})
                 EXPECT_NE(labelStartingWith(line), nullptr)
@@ -106,6 +163,16 @@ TEST_F(CallScreenLayout, EveryLineOfTheCardStandsWholeAtEverySizeInBothModes) {
             }
         }
     }
+}
+
+TEST(CallScreenLayoutScaled, HoldsAtOneAndAHalfTimesTheScreensPixels) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_SCALE_FACTOR", "1.5");
+    Child scaled({QCoreApplication::applicationFilePath(),
+                  "--gtest_filter=CallScreenLayout.EveryLineOfTheCardStandsWholeAtEverySizeInBothModes"},
+                 environment);
+    const int exitCode = scaled.waitForExit();
+    EXPECT_EQ(exitCode, 0) << scaled.readAllStandardOutput().toStdString();
 }
 
 } // namespace

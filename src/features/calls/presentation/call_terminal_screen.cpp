@@ -57,7 +57,7 @@ bool isTextEntry(const QWidget* widget) {
 }
 
 /// Lays the last call, the status tiles and the pad out by the room there is: side by side on a wide screen,
-/// the card over the pad on a narrow one.
+/// the card over the pad on a narrow one. A short narrow window gives the pad the height its keys need.
 class CallArea : public QWidget {
 public:
     CallArea(QWidget* lastCall, QWidget* status, TouchPinPanel* pad)
@@ -72,6 +72,7 @@ protected:
         const QRect area = rect();
         pad_->setCompact(width() < wideBody);
         if (width() >= wideBody) {
+            pad_->fitHeight(area.height());
             const int left = (area.width() - gap) * 7 / 11;
             const int cardHeight = (area.height() - gap) * 7 / 10;
             lastCall_->setGeometry(0, 0, left, cardHeight);
@@ -79,9 +80,10 @@ protected:
             pad_->setGeometry(left + gap, 0, area.width() - left - gap, area.height());
             ui::setShown(status_, true);
         } else {
-            const int half = (area.height() - gap) / 2;
-            lastCall_->setGeometry(0, 0, area.width(), half);
-            pad_->setGeometry(0, half + gap, area.width(), area.height() - half - gap);
+            const int padHeight = pad_->fitHeight(area.height() - (area.height() - gap) / 2 - gap);
+            const int cardHeight = area.height() - padHeight - gap;
+            lastCall_->setGeometry(0, 0, area.width(), cardHeight);
+            pad_->setGeometry(0, cardHeight + gap, area.width(), padHeight);
             ui::setShown(status_, false);
         }
     }

@@ -14,7 +14,8 @@ namespace merovia {
 namespace {
 
 constexpr int pinLength = 4;
-constexpr int minimumKeyHeight = 30;
+/// A fingertip: a smaller key takes the taps meant for its neighbours.
+constexpr int minimumKeySize = 44;
 constexpr const char* clearKey = "SİL";
 constexpr const char* backKey = "⌫";
 
@@ -26,7 +27,7 @@ public:
         setAccessibleName(label == backKey ? "Son rakamı sil" : label);
         setFocusPolicy(Qt::NoFocus);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        setMinimumHeight(minimumKeyHeight);
+        setMinimumSize(minimumKeySize, minimumKeySize);
     }
 
 protected:
@@ -60,6 +61,15 @@ public:
     Dots() {
         setFixedHeight(34);
         setAccessibleName("Girilen rakamlar");
+        setCompact(false);
+    }
+
+    /// Smaller dots, closer together, beside the heading of a short pad.
+    void setCompact(bool compact) {
+        dot_ = compact ? 18 : 22;
+        gap_ = compact ? 12 : 22;
+        setMinimumWidth(pinLength * dot_ + (pinLength - 1) * gap_);
+        update();
     }
 
     void setFilled(int filled) {
@@ -72,8 +82,8 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        constexpr int dot = 22;
-        constexpr int gap = 22;
+        const int dot = dot_;
+        const int gap = gap_;
         const int left = (width() - pinLength * dot - (pinLength - 1) * gap) / 2;
         for (int index = 0; index < pinLength; ++index) {
             const QRect area(left + index * (dot + gap), (height() - dot) / 2, dot, dot);
@@ -85,6 +95,8 @@ protected:
 
 private:
     int filled_ = 0;
+    int dot_ = 22;
+    int gap_ = 22;
 };
 
 TouchPinPanel::TouchPinPanel(PinSubmit submit) : submit_(std::move(submit)) {
@@ -98,15 +110,11 @@ TouchPinPanel::TouchPinPanel(PinSubmit submit) : submit_(std::move(submit)) {
 
     grid_ = new QWidget;
     keyGrid_ = new QGridLayout(grid_);
-    auto* keys = keyGrid_;
-    keys->setContentsMargins(0, 0, 0, 0);
-    keys->setSpacing(10);
+    keyGrid_->setContentsMargins(0, 0, 0, 0);
+    keyGrid_->setSpacing(10);
     const QStringList labels = {"1", "2", "3", "4", "5", "6", "7", "8", "9", clearKey, "0", backKey};
-    for (int index = 0; index < labels.size(); ++index) {
-        auto* key = new PadKey(labels[index], [this, label = labels[index]] { press(label); });
-        keys_.push_back(key);
-        keys->addWidget(key, index / 3, index % 3);
-    }
+    for (const QString& label : labels)
+        keys_.push_back(new PadKey(label, [this, label] { press(label); }));
     grid_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     grid_->installEventFilter(this);
 
@@ -115,13 +123,13 @@ TouchPinPanel::TouchPinPanel(PinSubmit submit) : submit_(std::move(submit)) {
     callButton_->setFont(theme::font(18, QFont::Bold));
 
     top_ = column({heading, dots_}, 14);
-    content_ = column({top_, grow(grid_), callButton_}, 14);
-    auto* content = content_;
-    content->setContentsMargins(20, 18, 20, 20);
-    auto* card = new Card(content, 0);
+    content_ = new QGridLayout;
+    content_->setContentsMargins(20, 18, 20, 20);
+    auto* card = new Card(content_, 0);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(card);
+    arrange();
     refresh();
 }
 
@@ -129,18 +137,75 @@ void TouchPinPanel::setCompact(bool compact) {
     if (compact == isCompact_)
         return;
     isCompact_ = compact;
-    // Below the last call on a narrow window the pad has half the height: the heading, which says what the
-    // keys are for, moves beside the dots and the rest closes up.
-    top_->setDirection(compact ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    top_->setSpacing(compact ? 24 : 14);
-    heading_->setFont(ui::theme::font(compact ? 18 : 20, QFont::Bold));
-    heading_->setAlignment(compact ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+    arrange();
+}
+
+int TouchPinPanel::fitHeight(int height) {
+    isFlat_ = false;
+    arrange();
+    if (leastHeight() <= height)
+        return height;
+    isFlat_ = true;
+    arrange();
+    return leastHeight();
+}
+
+void TouchPinPanel::arrange() {
+    const bool compact = isCompact_ || isFlat_;
+    // On a narrow window the heading, which says what the keys are for, moves beside the dots and the rest
+    // closes up. Where even then four rows of keys of a fingertip's height find no room, the keys lie in two
+    // rows of six, with the heading, the dots and the button beside them.
+    top_->setDirection(isCompact_ && !isFlat_ ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    top_->setSpacing(isFlat_ ? 6 : compact ? 12 : 14);
+    heading_->setFont(ui::theme::font(compact ? 16 : 20, QFont::Bold));
+    heading_->setAlignment(isCompact_ && !isFlat_ ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
     heading_->setSizePolicy(compact ? QSizePolicy::Fixed : QSizePolicy::Preferred, QSizePolicy::Preferred);
+    dots_->setCompact(compact);
     const int margin = compact ? 12 : 20;
     content_->setContentsMargins(margin, compact ? 10 : 18, margin, margin);
     content_->setSpacing(compact ? 8 : 14);
     keyGrid_->setSpacing(compact ? 6 : 10);
-    callButton_->setMinimumHeight(compact ? 44 : 54);
+    callButton_->setMinimumHeight(compact ? minimumKeySize : 54);
+    callButton_->setFont(ui::theme::font(compact ? 16 : 18, QFont::Bold));
+
+    content_->removeItem(top_);
+    content_->removeWidget(grid_);
+    content_->removeWidget(callButton_);
+    for (int line = 0; line < 3; ++line) {
+        content_->setRowStretch(line, 0);
+        content_->setColumnStretch(line, 0);
+    }
+    if (isFlat_) {
+        content_->addLayout(top_, 0, 0, Qt::AlignTop);
+        content_->addWidget(callButton_, 1, 0, Qt::AlignBottom);
+        content_->addWidget(grid_, 0, 1, 2, 1);
+        content_->setColumnStretch(1, 1);
+    } else {
+        content_->addLayout(top_, 0, 0);
+        content_->addWidget(grid_, 1, 0);
+        content_->addWidget(callButton_, 2, 0);
+        content_->setRowStretch(1, 1);
+    }
+    const int columns = isFlat_ ? 6 : 3;
+    for (size_t index = 0; index < keys_.size(); ++index) {
+        keyGrid_->removeWidget(keys_[index]);
+        keyGrid_->addWidget(keys_[index], int(index) / columns, int(index) % columns);
+    }
+    updateKeyHeights();
+}
+
+int TouchPinPanel::leastHeight() const {
+    // Asked for right after a change, before Qt has looked at the card again.
+    content_->invalidate();
+    return content_->minimumSize().height();
+}
+
+void TouchPinPanel::updateKeyHeights() {
+    // A maximum rather than a fixed height, so that the keys never hold the pad larger than its room.
+    const int rows = isFlat_ ? 2 : 4;
+    const int keyHeight = std::clamp(grid_->height() / rows - 24, minimumKeySize, 90);
+    for (QAbstractButton* key : keys_)
+        key->setMaximumHeight(keyHeight);
 }
 
 void TouchPinPanel::setBusy(bool busy) {
@@ -196,12 +261,8 @@ void TouchPinPanel::refresh() {
 }
 
 bool TouchPinPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == grid_ && event->type() == QEvent::Resize) {
-        // A maximum rather than a fixed height, so that the keys never hold the pad larger than its room.
-        const int keyHeight = std::clamp(grid_->height() / 4 - 24, minimumKeyHeight, 90);
-        for (QAbstractButton* key : keys_)
-            key->setMaximumHeight(keyHeight);
-    }
+    if (watched == grid_ && event->type() == QEvent::Resize)
+        updateKeyHeights();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -20,8 +20,12 @@ public:
     /// The screen is handling a read: the pad takes nothing meanwhile.
     void setBusy(bool busy);
 
-    /// For half of a narrow window.
+    /// For a narrow window.
     void setCompact(bool compact);
+
+    /// Arranges the keys for a room of that height and gives back the height that the pad takes: all of it
+    /// where four rows of keys fit, else the least that keeps every key a fingertip's size.
+    int fitHeight(int height);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -33,16 +37,20 @@ private:
     void press(const QString& key);
     void submit();
     void refresh();
+    void arrange();
+    void updateKeyHeights();
+    int leastHeight() const;
 
     PinSubmit submit_;
     QString digits_;
     bool busy_ = false;
     bool submitting_ = false;
     bool isCompact_ = false;
+    bool isFlat_ = false;
     ui::Label* heading_;
     Dots* dots_;
     QBoxLayout* top_;
-    QBoxLayout* content_;
+    QGridLayout* content_;
     QGridLayout* keyGrid_;
     QWidget* grid_;
     std::vector<QAbstractButton*> keys_;
