@@ -4,6 +4,7 @@
 #include "app/startup_failure_screen.h"
 #include "features/calls/presentation/call_terminal_screen.h"
 #include "features/remote/presentation/remote_mobile_screen.h"
+#include "features/server/services/remote_access_server.h"
 
 namespace merovia {
 
@@ -18,7 +19,8 @@ void showHomeScreen(ui::PageStack* screens, const AppLaunchMode& mode, const Sta
         if (mode.isClient())
             return new RemoteMobileScreen(mode.teacherModule ? ClientMode::TeacherModule
                                                              : ClientMode::RemoteManagement);
-        return new TavrinEkrani(mode.passwordTerminal);
+        return new TavrinEkrani(mode.passwordTerminal,
+                                [] { return RemoteAccessServer::instance().lacksSchoolNetwork(); });
     });
 }
 

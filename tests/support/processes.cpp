@@ -75,6 +75,22 @@ bool runInProcesses(int count, const std::function<void(int)>& work) {
     return std::ranges::count_if(children, failed) == 0;
 }
 
+namespace {
+constexpr const char* ownAddress = "192.168.77.10";
+}
+
+OwnAddress::OwnAddress(const QString& replacement) : replacement_(replacement) {
+    outputOf({"ip", "addr", "del", QString(ownAddress) + "/24", "dev", "lan0"});
+    if (!replacement_.isEmpty())
+        outputOf({"ip", "addr", "add", replacement_ + "/24", "brd", "+", "dev", "lan0"});
+}
+
+OwnAddress::~OwnAddress() {
+    if (!replacement_.isEmpty())
+        outputOf({"ip", "addr", "del", replacement_ + "/24", "dev", "lan0"});
+    outputOf({"ip", "addr", "add", QString(ownAddress) + "/24", "brd", "+", "dev", "lan0"});
+}
+
 SecondPc::SecondPc() : keeper_({"unshare", "--net", "sh", "-c", "echo ready; exec sleep 3600"}) {
     require(keeper_.waitForReadyRead(patienceMilliseconds), "the second network");
     // When the network of an earlier second PC ended it took the cable with it: lay a new one.

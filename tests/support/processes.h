@@ -32,6 +32,19 @@ QString outputOf(const QStringList& command,
 /// it while this process has no database open and no background work.
 [[nodiscard]] bool runInProcesses(int count, const std::function<void(int index)>& work);
 
+/// Gives this PC another address in place of its own, 192.168.77.10, or none at all, for as long as it lives.
+class OwnAddress {
+public:
+    explicit OwnAddress(const QString& replacement = {});
+    ~OwnAddress();
+
+    OwnAddress(const OwnAddress&) = delete;
+    OwnAddress& operator=(const OwnAddress&) = delete;
+
+private:
+    QString replacement_;
+};
+
 /// A second PC, 192.168.77.20, at the other end of this test's network cable.
 class SecondPc {
 public:

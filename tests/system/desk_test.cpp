@@ -5,6 +5,7 @@
 #include "features/students/domain/student_special_colors.h"
 #include "support/processes.h"
 #include "support/school_data.h"
+#include "support/server_test.h"
 #include "support/stand_in.h"
 #include "support/stand_in_camera.h"
 #include "support/test.h"
@@ -108,6 +109,32 @@ TEST_F(Desk, AFamilyPinTypedAtThePinTerminalCallsTheSiblings) {
               2);
     EXPECT_EQ(count("call_events WHERE details LIKE '%Yöntem: PIN_AILE.'"), 2);
     EXPECT_THAT(errorLog(), testing::Not(Holds("3691")));
+}
+
+TEST_F(Desk, StartedBeforeItsNetworkHasAnAddressItSaysSoAndServesWithinSecondsOfOne) {
+    StandInCamera camera; // so that only the teachers' tile can wait
+    signIn();
+    CameraSettingsRepository().save(camera.settings());
+    SessionContext::instance().clear();
+    auto noAddress = std::make_optional<OwnAddress>();
+
+    start({"--unit"}, titles::callScreen);
+    ASSERT_TRUE(waitUntil([] { return errorLog().contains("Etkin özel IPv4 okul ağı bulunamadı."); }));
+    EXPECT_TRUE(waitUntil([this] { return desktop.shows(ui::theme::warning); }));
+    desktop.screenshot("desk-without-network");
+
+    noAddress.reset();
+    QElapsedTimer sinceTheAddressCame;
+    sinceTheAddressCame.start();
+    const auto serves = [] {
+        return messageOf([] { Caller().get("/api/health"); }) == "(nothing was thrown)";
+    };
+    ASSERT_TRUE(waitUntil(serves));
+    EXPECT_LT(sinceTheAddressCame.elapsed(), 8000) << "within one look of five seconds";
+    EXPECT_TRUE(waitUntil([this] { return !desktop.shows(ui::theme::warning); }));
+    EXPECT_EQ(errorLog().count("Etkin özel IPv4 okul ağı bulunamadı."), 1);
+    program->terminate();
+    EXPECT_EQ(program->waitForExit(), 0);
 }
 
 } // namespace

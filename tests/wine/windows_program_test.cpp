@@ -189,6 +189,18 @@ TEST_F(WindowsProgram, TheCallScreenServesItsAddressAndCallsTheCardTypedAtIt) {
     EXPECT_EQ(count("call_events WHERE details LIKE 'Gülşen Işıl İnce Gökçeoğlu%KART.'"), 1);
 }
 
+TEST_F(WindowsProgram, TheCallScreenStartedBeforeItsAddressCameServesOnceItComes) {
+    auto noAddress = std::make_optional<OwnAddress>();
+    const auto program = desktop.launch({"--unit"});
+    desktop.waitForWindow(titles::callScreen);
+    ASSERT_TRUE(waitUntil([] { return errorLog().contains("Etkin özel IPv4 okul ağı bulunamadı."); }, 60s));
+    EXPECT_TRUE(waitUntil([this] { return desktop.shows(ui::theme::warning); }));
+
+    noAddress.reset();
+    EXPECT_TRUE(
+        waitUntil([] { return messageOf([] { Caller().get("/api/health"); }) == "(nothing was thrown)"; }));
+}
+
 TEST_F(WindowsProgram, TheManagementModeSignsInAndSaysWhyItCannotReadTheNetwork) {
     addUser(AppRoles::director, "mudur");
     DatabaseService::instance().close();

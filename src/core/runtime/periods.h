@@ -41,6 +41,7 @@ struct Periods {
     Period overdueCheck = 60s;
     Period requestArrivalLimit = 30s;
     Period serverRestartSecond = 1s; ///< one second of the wait before a restart
+    Period serverAddressCheck = 5s;  ///< a look at the PC's address, for one that comes late or moves
 
     // The administration centre
     Period inactivityMinute = 60s; ///< one minute of the session limit

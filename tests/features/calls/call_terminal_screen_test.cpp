@@ -3,6 +3,8 @@
 #include "features/calls/data/call_repository.h"
 #include "features/calls/presentation/call_terminal_screen.h"
 #include "features/camera/data/camera_settings_repository.h"
+#include "features/server/services/remote_access_server.h"
+#include "support/processes.h"
 #include "support/school_data.h"
 #include "support/screen_test.h"
 #include "support/stand_in.h"
@@ -116,6 +118,23 @@ TEST_F(CallTerminal, ASlowFrameDoesNotSplitACardNumberButAPauseDoes) {
     EXPECT_THAT(errorLog(), Not(Holds("34567")));
     EXPECT_THAT(errorLog(), Not(Holds("1234567")));
     EXPECT_EQ(count("calls"), 1);
+}
+
+TEST_F(CallTerminal, SaysCalmlyWhileTheTeachersCannotBeReachedAndWhenTheyCanAgain) {
+    periods().serverAddressCheck = 20ms;
+    RemoteAccessServer& server = RemoteAccessServer::instance();
+    auto noAddress = std::make_optional<OwnAddress>();
+    server.start();
+    open();
+    EXPECT_THAT(shownText(), Holds("Çağrı Takibi: Hazırlanıyor / teslim edildi")) << "where nobody asks";
+    show<TavrinEkrani>(false, [&server] { return server.lacksSchoolNetwork(); });
+    EXPECT_THAT(shownText(), Holds("Çağrı Takibi: Okul ağı bekleniyor; öğretmenlere ulaşılamıyor"));
+    screenshot("call-screen-without-network");
+
+    noAddress.reset();
+    EXPECT_TRUE(
+        waitUntil([this] { return shownText().contains("Çağrı Takibi: Hazırlanıyor / teslim edildi"); }));
+    server.stop();
 }
 
 TEST_F(CallTerminal, UnknownAndShortValuesOpenNoCall) {

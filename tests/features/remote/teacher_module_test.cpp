@@ -1,4 +1,5 @@
 #include "client_test.h"
+#include "core/security/password_service.h"
 #include "features/calls/data/call_repository.h"
 #include "features/messages/data/teacher_message_repository.h"
 
@@ -59,6 +60,30 @@ TEST_F(TeacherModule, AlertsFromTheTrayAgainOnceTheRestartedServerTakesItBack) {
     addCall(ismail.id);
     EXPECT_TRUE(waitUntil([this] { return window()->isVisible(); }));
     EXPECT_EQ(notice(), "İsmail Işık • 3 / A çağrıldı.");
+}
+
+TEST_F(TeacherModule, ComesOutOfTheTrayOnceWithTheRefusalWhenItsStoredPinNoLongerSignsIn) {
+    periods().callPoll = 30ms;
+    periods().reconnectWatchdog = 30ms;
+    signInAsTeacher();
+    ASSERT_TRUE(comesToShow("Elif"));
+    window()->hide();
+
+    // The office gives the teacher a new PIN, and the restarted server has forgotten the session.
+    const TeacherPinRecord newPin = TeacherPinService::createRecord("1357");
+    database().execute("UPDATE staff_members SET remote_pin_hash = ?, remote_pin_salt = ?",
+                       {newPin.hash, newPin.salt});
+    server.reset();
+    server.emplace();
+    ASSERT_TRUE(waitUntil([this] { return window()->isVisible(); }));
+    EXPECT_THAT(shownText(), Holds("Öğretmen kodu veya PIN hatalı."));
+    EXPECT_EQ(field("Öğretmen kodu")->value(), "1000");
+    EXPECT_EQ(field("4 haneli öğretmen PIN’i")->value(), "");
+    screenshot("teacher-refused-from-tray");
+
+    window()->hide();
+    EXPECT_FALSE(waitUntil([this] { return window()->isVisible(); }, 500ms)) << "only once";
+    EXPECT_EQ(database().integer("SELECT remote_failed_login_count FROM staff_members"), 1);
 }
 
 TEST_F(TeacherModule, AlertsOnlyWithinItsHours) {

@@ -1,3 +1,4 @@
+#include "core/net/http_client.h"
 #include "core/runtime/periods.h"
 #include "features/discovery/services/local_server_discovery_client.h"
 #include "features/server/services/remote_access_server.h"
@@ -11,14 +12,13 @@
 
 #include <sys/socket.h>
 
+#include <thread>
+
 namespace merovia::test {
 namespace {
 
-/// Takes this PC's only address away for as long as it lives.
-struct NoAddress {
-    NoAddress() { outputOf({"ip", "addr", "del", "192.168.77.10/24", "dev", "lan0"}); }
-    ~NoAddress() { outputOf({"ip", "addr", "add", "192.168.77.10/24", "brd", "+", "dev", "lan0"}); }
-};
+constexpr const char* nextAddress = "192.168.77.11";
+constexpr const char* nextBaseUrl = "http://192.168.77.11:8787";
 
 /// Makes the listening socket fail from outside, as a broken network stack would.
 void breakListener() {
@@ -70,7 +70,7 @@ TEST_F(RemoteAccessServerTest, LeavesThePortToAnotherProcessThatAnswersOnIt) {
 }
 
 TEST_F(RemoteAccessServerTest, SaysWhatKeepsItFromStarting) {
-    if (const NoAddress noAddress; true) {
+    if (const OwnAddress noAddress; true) {
         EXPECT_EQ(server.start(), std::nullopt);
     }
 
@@ -86,6 +86,53 @@ TEST_F(RemoteAccessServerTest, SaysWhatKeepsItFromStarting) {
     EXPECT_EQ(server.baseUrl(), std::nullopt);
 }
 
+TEST_F(RemoteAccessServerTest, StartedBeforeTheNetworkHasAnAddressItServesOnceOneComesAndSaysSoMeanwhile) {
+    periods().serverAddressCheck = 20ms;
+    auto noAddress = std::make_optional<OwnAddress>();
+    EXPECT_EQ(server.start(), std::nullopt);
+    EXPECT_TRUE(server.lacksSchoolNetwork());
+    std::this_thread::sleep_for(200ms); // some looks at the adapters
+    EXPECT_EQ(errorLog().count("Etkin özel IPv4 okul ağı bulunamadı."), 1);
+
+    noAddress.reset();
+    ASSERT_TRUE(waitUntil([this] { return server.baseUrl() == RunningServer::baseUrl; }));
+    EXPECT_FALSE(server.lacksSchoolNetwork());
+    EXPECT_EQ(Caller().get("/api/health").status, 200);
+    EXPECT_EQ(LocalServerDiscoveryClient::askByBroadcast(20s), "192.168.77.10:8787");
+}
+
+TEST_F(RemoteAccessServerTest, FollowsItsAddressWhenItMovesAndTellsDiscovery) {
+    periods().serverAddressCheck = 20ms;
+    server.start();
+    const Caller director = Caller::of(addUser(AppRoles::director));
+    if (const OwnAddress noAddress; true) {
+        ASSERT_TRUE(waitUntil([this] { return server.lacksSchoolNetwork(); }));
+    }
+    ASSERT_TRUE(waitUntil([this] { return !server.lacksSchoolNetwork(); }));
+    EXPECT_EQ(director.get("/api/me").status, 200) << "the same address came back, with its sessions";
+    EXPECT_EQ(errorLog().count("Etkin özel IPv4 okul ağı bulunamadı."), 1);
+
+    const OwnAddress moved(nextAddress);
+    ASSERT_TRUE(waitUntil([this] { return server.baseUrl() == nextBaseUrl; }));
+    EXPECT_EQ(LocalServerDiscoveryClient::askByBroadcast(20s), "192.168.77.11:8787");
+    EXPECT_EQ(HttpClient::send({.url = QUrl(nextBaseUrl + QString("/api/health"))}).status, 200);
+}
+
+TEST_F(RemoteAccessServerTest, BesideTheProcessThatServesThePortItLetsThatOneMoveFirst) {
+    periods().serverAddressCheck = 2s;
+    QTcpServer other;
+    ASSERT_TRUE(other.listen(host, 8787));
+    ASSERT_EQ(server.start(), RunningServer::baseUrl);
+
+    const OwnAddress moved(nextAddress);
+    other.close();
+    // The other process sees the new address only after this one has looked once.
+    std::this_thread::sleep_for(3s);
+    ASSERT_TRUE(other.listen(QHostAddress(nextAddress), 8787));
+    ASSERT_TRUE(waitUntil([this] { return server.baseUrl() == nextBaseUrl; }));
+    EXPECT_EQ(LocalServerDiscoveryClient::askByBroadcast(100ms), std::nullopt);
+}
+
 TEST_F(RemoteAccessServerTest, RestartsAfterAFailureAndGivesUpAfterFiveTries) {
     periods().serverRestartSecond = 1ms;
     server.start();
@@ -94,7 +141,7 @@ TEST_F(RemoteAccessServerTest, RestartsAfterAFailureAndGivesUpAfterFiveTries) {
     ASSERT_TRUE(
         waitUntil([] { return messageOf([] { Caller().get("/api/health"); }) == "(nothing was thrown)"; }));
 
-    const NoAddress noAddress;
+    const OwnAddress noAddress;
     breakListener();
     ASSERT_TRUE(waitUntil([] { return errorLog().contains("Deneme: 5 / 5"); }));
     EXPECT_FALSE(waitUntil([] { return errorLog().count("YEREL_SUNUCU_YENIDEN_BASLATMA") != 5; }, 200ms));

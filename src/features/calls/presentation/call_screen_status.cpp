@@ -14,6 +14,14 @@ DurumKarti::Content cameraTile(bool ready) {
     return {"videocam", "Kamera", ready ? "Hikvision ayarları hazır" : "IP ve parola bekleniyor", ready};
 }
 
+/// Guardians read it too: it says what is awaited, not what is broken.
+DurumKarti::Content trackingTile(bool teachersReachable) {
+    return {"fact_check", "Çağrı Takibi",
+            teachersReachable ? "Hazırlanıyor / teslim edildi"
+                              : "Okul ağı bekleniyor; öğretmenlere ulaşılamıyor",
+            teachersReachable};
+}
+
 } // namespace
 
 StatusPill::StatusPill(const ui::ChipContent& content, int pixelSize) : pixelSize_(pixelSize) {
@@ -136,6 +144,7 @@ void DurumKarti::paintEvent(QPaintEvent*) {
 
 StatusPanel::StatusPanel() {
     camera_ = new DurumKarti(cameraTile(false));
+    tracking_ = new DurumKarti(trackingTile(true));
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(ui::theme::gap);
@@ -143,11 +152,15 @@ StatusPanel::StatusPanel() {
                     0);
     grid->addWidget(camera_, 0, 1);
     grid->addWidget(new DurumKarti({"storage", "Veritabanı", "Bağlı ve hazır"}), 1, 0);
-    grid->addWidget(new DurumKarti({"fact_check", "Çağrı Takibi", "Hazırlanıyor / teslim edildi"}), 1, 1);
+    grid->addWidget(tracking_, 1, 1);
 }
 
 void StatusPanel::setCameraReady(bool ready) {
     camera_->setContent(cameraTile(ready));
+}
+
+void StatusPanel::setTeachersReachable(bool reachable) {
+    tracking_->setContent(trackingTile(reachable));
 }
 
 } // namespace merovia

@@ -57,15 +57,18 @@ private:
     Content content_;
 };
 
-/// The four tiles of what the desk depends on. Only the camera can be missing.
+/// The four tiles of what the desk depends on. The camera can be missing, and the school's network that
+/// carries the calls to the teachers.
 class StatusPanel : public QWidget {
 public:
     StatusPanel();
 
     void setCameraReady(bool ready);
+    void setTeachersReachable(bool reachable);
 
 private:
     DurumKarti* camera_;
+    DurumKarti* tracking_;
 };
 
 } // namespace merovia

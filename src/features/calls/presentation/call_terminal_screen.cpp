@@ -5,6 +5,7 @@
 #include "core/input/terminal_input_classifier.h"
 #include "core/logging/runtime_log_service.h"
 #include "core/runtime/periods.h"
+#include "core/runtime/timers.h"
 #include "features/calls/domain/call_status.h"
 #include "features/calls/presentation/call_screen_status.h"
 #include "features/calls/presentation/call_tracking_screen.h"
@@ -34,6 +35,8 @@ constexpr int largestShownPhoto = 520;
 constexpr int wideBody = 960;
 constexpr auto lateTimer = std::chrono::milliseconds(40);
 constexpr auto lateKeyWait = std::chrono::milliseconds(60);
+/// How soon the tiles tell that the school's network has gone or come; the look itself never waits.
+constexpr auto schoolNetworkLook = std::chrono::seconds(1);
 
 /// A picture as the card shows it, decoded on a worker. A file that cannot be read shows the placeholder, as
 /// one that cannot be decoded does: the call stands all the same.
@@ -102,9 +105,10 @@ struct TavrinEkrani::ReadOutcome {
     QImage photo;
 };
 
-TavrinEkrani::TavrinEkrani(bool pinTerminal)
+TavrinEkrani::TavrinEkrani(bool pinTerminal, std::function<bool()> lacksSchoolNetwork)
     : Page(pinTerminal ? "Merovia • Şifre Terminali" : "Merovia • Çağrı Ekranı"),
       pinTerminal_(pinTerminal),
+      lacksSchoolNetwork_(std::move(lacksSchoolNetwork)),
       service_(std::make_shared<CallService>()),
       readerInput_(CardReaderInputBuffer::maximumKeyGapFor(pinTerminal)),
       idleDelay_(pinTerminal ? periods().pinTerminalIdle : periods().readerIdle) {
@@ -133,6 +137,10 @@ TavrinEkrani::TavrinEkrani(bool pinTerminal)
     setFocusPolicy(Qt::StrongFocus);
     qApp->installEventFilter(this);
     loadCameraStatus();
+    if (lacksSchoolNetwork_) {
+        showSchoolNetwork();
+        every(schoolNetworkLook, this, [this] { showSchoolNetwork(); });
+    }
     QTimer::singleShot(0, this, [this] { requestReaderFocus(); });
 }
 
@@ -456,6 +464,10 @@ void TavrinEkrani::requestReaderFocus() {
     // The reader ends a number with Enter, which would press a button that kept the focus after a tap.
     if (canTakeReaderInput())
         setFocus(Qt::OtherFocusReason);
+}
+
+void TavrinEkrani::showSchoolNetwork() {
+    statusPanel_->setTeachersReachable(!lacksSchoolNetwork_());
 }
 
 void TavrinEkrani::loadCameraStatus() {

@@ -24,7 +24,9 @@ class TouchPinPanel;
 /// holding up the next read.
 class TavrinEkrani : public ui::Page {
 public:
-    explicit TavrinEkrani(bool pinTerminal);
+    /// `lacksSchoolNetwork` tells whether the teachers cannot be reached from this desk, for as long as the
+    /// screen is shown.
+    explicit TavrinEkrani(bool pinTerminal, std::function<bool()> lacksSchoolNetwork = {});
     ~TavrinEkrani() override;
 
     const LastCallState& lastCall() const { return lastCall_; }
@@ -63,8 +65,10 @@ private:
     void pauseReaderCapture();
     void requestReaderFocus();
     void loadCameraStatus();
+    void showSchoolNetwork();
 
     bool pinTerminal_;
+    std::function<bool()> lacksSchoolNetwork_;
     std::shared_ptr<CallService> service_;
     WindowsAnnouncementService announcer_; ///< one queue, so that announcements never talk over each other
     std::deque<Student> pendingAnnouncements_;

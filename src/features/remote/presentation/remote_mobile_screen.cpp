@@ -52,6 +52,8 @@ RemoteSession::Listener RemoteMobileScreen::sessionListener() {
         .playSound = QApplication::beep,
         .announce = [this](const RemoteCall& call) { announce(call); },
         .onFailure = [this](const Failure& failure) { showFailure(this, failure.message()); },
+        // Out of the tray to its sign-in form, which holds the refusal: hidden, it would alert nobody.
+        .onStoredSignInRefused = [this] { bringToFront(window()); },
     };
 }
 

@@ -169,6 +169,7 @@ void RemoteSession::signIn(Attempt attempt, std::function<SignedIn()> work) {
         attempt == Attempt::Automatic ? endReconnect() : listener_.onChanged();
     };
     const auto succeed = [this, attempt, finish](SignedIn signedIn) {
+        hasToldRefusal_ = false;
         form_.server.reset(signedIn.link.address);
         form_.account.reset(form_.account.text());
         form_.secret.reset();
@@ -184,7 +185,15 @@ void RemoteSession::signIn(Attempt attempt, std::function<SignedIn()> work) {
         error_ = attempt == Attempt::Automatic && isOutOfReach
                      ? "Kayıtlı öğretmen oturumu bağlantı gelince yeniden denenecek."
                      : connectionErrorMessage(failure);
+        // The server's own words: the stored code and PIN no longer let this module in.
+        const bool isRefused = attempt == Attempt::Automatic && failure.is<StateError>();
+        if (isRefused)
+            form_.secret.reset(); // sent once more by hand, it would only count against the teacher
         finish(nullptr);
+        if (isRefused && !hasToldRefusal_ && listener_.onStoredSignInRefused) {
+            hasToldRefusal_ = true;
+            listener_.onStoredSignInRefused();
+        }
     };
     Background::run(this, std::move(work), succeed, fail);
 }

@@ -17,6 +17,9 @@ public:
         Callback playSound;
         std::function<void(const RemoteCall& call)> announce;
         FailureHandler onFailure; ///< of this PC's own store
+        /// The server refused the stored code and PIN: the teacher must be told, though the module is hidden.
+        /// Once, until a sign-in succeeds again.
+        Callback onStoredSignInRefused = {};
     };
 
     RemoteSession(ClientMode mode, Listener listener);
@@ -68,6 +71,7 @@ private:
     bool isSigningIn_ = false;
     bool isDiscovering_ = false;
     bool isReconnecting_ = true; // the start is a first reconnect
+    bool hasToldRefusal_ = false;
 };
 
 } // namespace merovia

@@ -33,19 +33,34 @@ RemoteAccessServer& RemoteAccessServer::instance() {
 
 RemoteAccessServer::RemoteAccessServer()
     : overdueTimer_(new QTimer(&owner_)),
-      restartTimer_(oneShotTimer(&owner_, [this] { restartAfterFailure(); })) {
+      restartTimer_(oneShotTimer(&owner_, [this] { restartAfterFailure(); })),
+      addressTimer_(new QTimer(&owner_)) {
     overdueTimer_->callOnTimeout(&owner_, [this] { processOverdueMessagesSafely(); });
+    addressTimer_->callOnTimeout(&owner_, [this] { followAddress(); });
     owner_.moveToThread(&thread_);
     thread_.start();
 }
 
 OptionalText RemoteAccessServer::start() {
-    onOwnThread([this] { open(); });
+    onOwnThread([this] {
+        if (!isStarted_) {
+            isStarted_ = true;
+            addressTimer_->start(periods().serverAddressCheck);
+        }
+        hasGivenUp_ = false;
+        open();
+    });
     return baseUrl();
 }
 
 void RemoteAccessServer::stop() {
-    onOwnThread([this] { close(); });
+    onOwnThread([this] {
+        isStarted_ = false;
+        addressTimer_->stop();
+        lacksSchoolNetwork_ = false;
+        failedAt_.reset();
+        close();
+    });
 }
 
 OptionalText RemoteAccessServer::baseUrl() const {
@@ -64,7 +79,9 @@ void RemoteAccessServer::open() {
     if (listener_)
         return;
     setBaseUrl(std::nullopt);
+    servedAddress_.reset();
     const OptionalText address = LocalNetworkDetector::ipv4Address();
+    noteAddress(address);
     if (!address)
         return;
 
@@ -72,20 +89,77 @@ void RemoteAccessServer::open() {
         listenOn(*address);
     } catch (const BindError& error) {
         // The call screen and the PIN terminal may run on one PC; the first of them serves for both.
-        if (!acceptsConnections(*address))
+        if (!acceptsConnections(*address)) {
+            failedAt_ = address;
             throw StateError(QString("Yerel sunucu %1 adresinde başlatılamadı: %2")
                                  .arg(serverAddressOn(*address), error.message()));
+        }
     }
+    failedAt_.reset();
+    servedAddress_ = address;
     setBaseUrl("http://" + serverAddressOn(*address));
 }
 
 void RemoteAccessServer::close() {
     setBaseUrl(std::nullopt);
+    servedAddress_.reset();
     overdueTimer_->stop();
     restartTimer_->stop();
     listener_.reset();
     discoveryResponder_.stop();
     dispatcher_.endAllSessions();
+}
+
+void RemoteAccessServer::followAddress() {
+    // A pending restart keeps its own schedule, and after the last one the server waits to be started again.
+    if (!isStarted_ || restartTimer_->isActive() || hasGivenUp_)
+        return;
+    const OptionalText address = LocalNetworkDetector::ipv4Address();
+    noteAddress(address);
+    // Without an address the listener stays: the same address often comes back, with the sessions on it.
+    if (!address || (address == servedAddress_ && baseUrl()))
+        return;
+
+    const bool isServedElsewhere = !listener_ && baseUrl();
+    if (isServedElsewhere) {
+        // The process that serves this PC moves as well; it is given one look's time to do so.
+        if (acceptsConnections(*address)) {
+            servedAddress_ = address;
+            setBaseUrl("http://" + serverAddressOn(*address));
+            waitedFor_.reset();
+            return;
+        }
+        if (waitedFor_ != address) {
+            waitedFor_ = address;
+            return;
+        }
+    }
+    moveTo(*address);
+}
+
+void RemoteAccessServer::moveTo(const QString& address) {
+    // The sessions stay: a client that finds the new address through discovery goes on with its own.
+    setBaseUrl(std::nullopt);
+    servedAddress_.reset();
+    waitedFor_.reset();
+    overdueTimer_->stop();
+    listener_.reset();
+    discoveryResponder_.stop();
+    const OptionalText failedBefore = failedAt_;
+    try {
+        open();
+    } catch (...) {
+        // Tried again at every look, but told once.
+        if (failedBefore != address)
+            RuntimeLogService::writeError("YEREL_AG_ERISIMI", Failure::current());
+    }
+}
+
+void RemoteAccessServer::noteAddress(const OptionalText& address) {
+    const bool lacksAddress = !address;
+    if (lacksAddress && !lacksSchoolNetwork_)
+        RuntimeLogService::writeError("YEREL_AG_ERISIMI", Failure("Etkin özel IPv4 okul ağı bulunamadı."));
+    lacksSchoolNetwork_ = lacksAddress;
 }
 
 void RemoteAccessServer::listenOn(const QString& address) {
@@ -138,8 +212,10 @@ void RemoteAccessServer::recoverFromListenerError(const Failure& failure) {
 }
 
 void RemoteAccessServer::scheduleRestart() {
-    if (restartAttempts_ >= maxRestartAttempts)
+    if (restartAttempts_ >= maxRestartAttempts) {
+        hasGivenUp_ = true;
         return;
+    }
     ++restartAttempts_;
     restartTimer_->start(std::min(1 << restartAttempts_, 30) * periods().serverRestartSecond);
 }
