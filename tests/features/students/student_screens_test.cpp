@@ -181,17 +181,10 @@ TEST_F(StudentScreens, AnOrderThatWasNotSentStaysUnconfirmed) {
 TEST_F(StudentScreens, FailuresAfterTheSaveNeitherDenyItNorCostThePhoto) {
     setUpVendor();
     QFile::remove(ApplicationPaths::configFolder() + "/card_vendor.json");
-    qputenv("MEROVIA_ROLE", "yonetim");
-    database().executeScript("DROP TABLE offline_sync_outbox");
     openNewForm();
     fillForm();
     choosePhoto("Fotoğraf seç");
     click("Kaydet");
-
-    EXPECT_THAT(shownText(), AllOf(Holds("Öğrenci kaydedildi"), Holds("Veritabanı işlemi tamamlanamadı."),
-                                   Not(Holds("kaydedilemedi"))));
-    EXPECT_THAT(errorLog(), Holds("SQLite: no such table: offline_sync_outbox"));
-    click("Tamam");
     EXPECT_THAT(shownText(),
                 AllOf(Holds("WhatsApp gönderim adımı tamamlanamadı"), Holds("card_vendor.json")));
     screenshot("students-dispatch-failure");
@@ -199,6 +192,26 @@ TEST_F(StudentScreens, FailuresAfterTheSaveNeitherDenyItNorCostThePhoto) {
     EXPECT_EQ(rows().size(), 1);
     EXPECT_THAT(portraits(), ElementsAre(stored().photoPath));
     EXPECT_THAT(errorLog(), Holds("Ogrenci=1; SiparisOlustu=true; WhatsAppAcildiVeyaOnaylandi=false"));
+}
+
+TEST_F(StudentScreens, AnOfflinePcSavesThePupilForTheSyncAlone) {
+    setUpVendor();
+    qputenv("MEROVIA_ROLE", "yonetim");
+    database().executeScript("DROP TABLE offline_sync_outbox");
+    openNewForm();
+    fillForm();
+    choosePhoto("Fotoğraf seç");
+    EXPECT_THAT(notice(), Holds("Çevrimdışı yönetim bilgisayarında öğrenci fotoğrafı değiştirilemez"));
+    click("Kaydet");
+
+    EXPECT_THAT(shownText(), AllOf(Holds("Öğrenci kaydedildi"), Holds("Veritabanı işlemi tamamlanamadı."),
+                                   Not(Holds("kaydedilemedi"))));
+    EXPECT_THAT(errorLog(), Holds("SQLite: no such table: offline_sync_outbox"));
+    click("Tamam");
+    // The call computer orders the card once the pupil reaches it; an order from here would be a second one.
+    EXPECT_EQ(rows().size(), 1);
+    EXPECT_TRUE(portraits().isEmpty());
+    EXPECT_THAT(auditTrail().join('\n'), Not(Holds("SIPARIS_GONDERIM")));
 }
 
 TEST_F(StudentScreens, EveryFieldRuleStopsTheSave) {

@@ -114,8 +114,7 @@ AddedPayment FinanceRepository::addPayment(const NewPayment& payment) const {
 }
 
 void FinanceRepository::cancelPayment(Id paymentId) const {
-    OfflineSyncQueueService::refuseOnOfflineDevice(
-        "Çevrimdışı yönetim bilgisayarında tahsilat iptal edilemez, çünkü iptal çağrı bilgisayarına aktarılamaz. Tahsilatı çağrı bilgisayarında iptal edin.");
+    OfflineSyncQueueService::refuseOnOfflineDevice("tahsilat iptal edilemez");
     const AppUser user = requireFinance();
     database().transaction([&] {
         if (database().update("finance_payments", {{"is_cancelled", true}}, "id = ? AND is_cancelled = 0",

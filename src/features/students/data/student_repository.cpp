@@ -78,8 +78,7 @@ void StudentRepository::updateWithOptionalPin(const Student& student,
 }
 
 void StudentRepository::setActive(Id studentId, bool isActive) const {
-    OfflineSyncQueueService::refuseOnOfflineDevice(
-        "Çevrimdışı yönetim bilgisayarında öğrenci aktif veya pasif yapılamaz, çünkü bu değişiklik çağrı bilgisayarına aktarılamaz. İşlemi çağrı bilgisayarında yapın.");
+    OfflineSyncQueueService::refuseOnOfflineDevice("öğrenci aktif veya pasif yapılamaz");
     const AppUser actor = guard().requireManageSchool();
     const Timestamp now = Clock::now();
     database().transaction([&] {
@@ -94,6 +93,8 @@ void StudentRepository::setActive(Id studentId, bool isActive) const {
 }
 
 void StudentRepository::deletePermanently(Id studentId) const {
+    // The call computer's next snapshot would bring the pupil back.
+    OfflineSyncQueueService::refuseOnOfflineDevice("öğrenci kalıcı olarak silinemez");
     const AppUser actor = guard().requireManageSchool();
     // Only a pupil without calls can go, so there are no call photos to clean up afterwards.
     database().transaction([&] {

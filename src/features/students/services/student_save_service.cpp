@@ -21,7 +21,11 @@ QString logDetailsOf(const Student& student) {
         .arg(student.schoolNo.value_or("").trimmed().size());
 }
 
-Id store(const Student& student, const QString& pin) {
+Id store(const StudentDraft& draft) {
+    const Student& student = draft.student;
+    const QString& pin = draft.pin;
+    if (nullIfBlank(draft.previousPhotoPath) != nullIfBlank(student.photoPath))
+        OfflineSyncQueueService::refuseOnOfflineDevice(StudentProfilePhotoService::offlineRefusal);
     const StudentRepository students;
     if (students.schoolNumberExists(student.schoolNo.value_or(""), student.id))
         throw StateError(schoolNumberTaken);
@@ -80,7 +84,7 @@ StudentSaveResult StudentSaveService::save(const StudentDraft& draft) {
         }
     };
 
-    attempt([&] { result.studentId = store(draft.student, draft.pin); });
+    attempt([&] { result.studentId = store(draft); });
     if (!result.studentId)
         return result;
     if (draft.newPhoto)
@@ -94,6 +98,8 @@ QString StudentSaveService::friendlyMessage(const Failure& failure) {
     // A refusal of the database tells its table and column only in SQLite's own words.
     const std::optional<DatabaseError> refusal = failure.as<DatabaseError>();
     const QString text = (failure.message() + ' ' + (refusal ? refusal->detail() : QString())).toLower();
+    if (failure.is<OfflineDeviceRefusal>())
+        return failure.message();
     const bool isDuplicate = text.contains("unique");
     if (text.contains("okul numarası") || text.contains("students.school_no") ||
         (isDuplicate && text.contains("school_no")))
