@@ -117,10 +117,18 @@ TEST_F(RemoteManagement, AttendanceIsSavedOnlyForADayThatLoaded) {
     all<QComboBox>().front()->setFocus();
     press(Qt::Key_Down);
     screenshot("remote-attendance");
+    // The office marks another pupil on the call computer meanwhile: only the row changed here is sent.
+    database().execute(R"(INSERT INTO student_attendance (student_id, attendance_date, status, created_at, updated_at)
+                          VALUES (?, '2026-03-09', 'IZINLI', 't', 't'))",
+                       {ismail.id});
     click("Kaydet");
     EXPECT_EQ(notice(), "Öğrenci devam kayıtları kaydedildi.");
-    EXPECT_EQ(count("student_attendance WHERE attendance_date = '2026-03-09' AND status = 'GELDI'"), 2);
     EXPECT_EQ(count("student_attendance WHERE status = 'GELMEDI'"), 1);
+    EXPECT_EQ(count("student_attendance WHERE status = 'IZINLI'"), 1);
+    EXPECT_EQ(count("student_attendance"), 2);
+    click("Tümünü geldi yap");
+    click("Kaydet");
+    EXPECT_EQ(count("student_attendance WHERE attendance_date = '2026-03-09' AND status = 'GELDI'"), 3);
 
     server.reset();
     click("Kaydet");

@@ -59,7 +59,8 @@ TEST_F(FeeRoutes, AccountsAndPaymentsAddUpInTheSummary) {
         toJsonText(summary["students"][1]),
         R"({"id":1,"school_no":"101","first_name":"Elif","last_name":"Yılmaz","level":"3","branch":"A",)"
         R"("annual_fee_cents":1000,"discount_cents":400,"sibling_discount_cents":300,)"
-        R"("scholarship_cents":300,"paid_cents":500})");
+        R"("scholarship_cents":300,"paid_cents":500,"updated_at":"2026-03-09T14:05:00.000"})");
+    EXPECT_EQ(summary["students"][0]["updated_at"], nullptr);
     EXPECT_EQ(director.get("/api/finance?year=2025-2027").json()["students"][1]["paid_cents"], 0);
     EXPECT_EQ(director.get("/api/finance?year=2025").outcome(), "400 Eğitim dönemi geçersiz.");
     EXPECT_EQ(count("finance_payments WHERE receipt_no IS NULL AND payment_date = '2026-03-09T14:05:00.000'"),

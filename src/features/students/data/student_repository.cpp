@@ -1,6 +1,7 @@
 #include "features/students/data/student_repository.h"
 
 #include "base/clock.h"
+#include "base/record_version.h"
 #include "core/photos/photo_cleanup_service.h"
 #include "core/photos/photo_storage_settings.h"
 #include "features/outbox/data/offline_sync_queue_service.h"
@@ -10,6 +11,18 @@
 
 namespace merovia {
 namespace {
+
+/// What the form writes back. The active state is not among them: the form keeps whatever it is now.
+auto editableValuesOf(const Student& student) {
+    return std::tie(student.schoolNo, student.firstName, student.lastName, student.classId, student.className,
+                    student.branchName, student.photoPath, student.guardianName, student.guardianPhone,
+                    student.siblingGroup, student.specialStatusColor, student.specialStatusNote,
+                    student.targetUnit);
+}
+
+bool hasSameEditableValues(const Student& one, const Student& other) {
+    return editableValuesOf(one) == editableValuesOf(other);
+}
 
 void deleteRows(Database& database, Id studentId) {
     if (database.exists("SELECT 1 FROM calls WHERE student_id = ?", {studentId}) ||
@@ -54,12 +67,18 @@ Id StudentRepository::insertWithPin(const Student& student, const PinCredential&
 }
 
 void StudentRepository::updateWithOptionalPin(const Student& student,
-                                              const std::optional<PinCredential>& credential) const {
+                                              const std::optional<PinCredential>& credential,
+                                              const std::optional<Student>& asRead) const {
     const AppUser actor = guard().requireManageSchool();
     if (student.id == 0)
         throw ArgumentError("Güncellenecek öğrencinin kimliği bulunamadı.");
     const Timestamp now = Clock::now();
     database().transaction([&] {
+        // A pupil that is gone is told apart below, as before.
+        const std::optional<Student> stored =
+            database().queryOne("SELECT * FROM students WHERE id = ?", {student.id}, Student::fromRow);
+        if (asRead && stored && !hasSameEditableValues(*stored, *asRead))
+            throw StaleRecordError();
         // Whether the pupil is active is changed elsewhere: by the list, or through the server while the form
         // was open. The form must not undo that with what it read when it opened.
         const std::optional<qint64> isActive =

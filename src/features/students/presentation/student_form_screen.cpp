@@ -1,5 +1,6 @@
 #include "features/students/presentation/student_form_screen.h"
 
+#include "base/record_version.h"
 #include "core/logging/runtime_log_service.h"
 #include "features/cards/services/card_order_dispatch_service.h"
 #include "features/outbox/data/offline_sync_queue_service.h"
@@ -42,8 +43,12 @@ void StudentFormScreen::save() {
 }
 
 void StudentFormScreen::showOutcome(const StudentSaveResult& result) {
-    if (!result.studentId)
+    if (!result.studentId) {
+        // The list then holds the pupil as another window or computer left it, for the form to open again.
+        if (result.failure->failure.is<StaleRecordError>())
+            onSaved_();
         return showSaveError(this, *result.failure);
+    }
 
     onSaved_();
     // On an offline management PC the card is ordered by the call computer, once the pupil reaches it.

@@ -1,5 +1,6 @@
 #include "features/students/services/student_save_service.h"
 
+#include "base/record_version.h"
 #include "core/logging/runtime_log_service.h"
 #include "data/database/database.h"
 #include "features/outbox/data/offline_sync_queue_service.h"
@@ -35,7 +36,7 @@ Id store(const StudentDraft& draft) {
     const auto credential =
         pin.isEmpty() ? std::nullopt : std::optional(StudentPinService::createCredential(pin));
     if (student.id != 0) {
-        students.updateWithOptionalPin(student, credential);
+        students.updateWithOptionalPin(student, credential, draft.asRead);
         return student.id;
     }
     if (!credential)
@@ -98,7 +99,7 @@ QString StudentSaveService::friendlyMessage(const Failure& failure) {
     // A refusal of the database tells its table and column only in SQLite's own words.
     const std::optional<DatabaseError> refusal = failure.as<DatabaseError>();
     const QString text = (failure.message() + ' ' + (refusal ? refusal->detail() : QString())).toLower();
-    if (failure.is<OfflineDeviceRefusal>())
+    if (failure.is<OfflineDeviceRefusal>() || failure.is<StaleRecordError>())
         return failure.message();
     const bool isDuplicate = text.contains("unique");
     if (text.contains("okul numarası") || text.contains("students.school_no") ||
