@@ -345,6 +345,30 @@ TEST_F(StudentScreens, AFormOpenWhileAnotherWindowChangesThePupilsStateKeepsThat
     }
 }
 
+TEST_F(StudentScreens, AFormDoesNotSaveOverWhatAnotherComputerChangedSinceItOpened) {
+    const Id elif = addStudent({.classId = classId}).id;
+    show<StudentListScreen>();
+    clickRow("Elif", "Düzenle");
+    // Remote management changes the guardian's phone meanwhile.
+    database().execute("UPDATE students SET guardian_phone = '+905559998877', updated_at = ? WHERE id = ?",
+                       {"2026-03-09T15:00:00.000", elif});
+    type("Ebeveyn / veli adı soyadı", "Ali Yılmaz");
+    click("Kaydet");
+    EXPECT_THAT(shownText(),
+                Holds("Bu kayıt siz düzenlerken başka bir bilgisayarda değiştirildi. Kaydı yeniden "
+                      "açıp değişikliğinizi tekrar yapın."));
+    screenshot("students-stale-form");
+    EXPECT_EQ(std::pair(stored().guardianName, stored().guardianPhone),
+              std::pair(OptionalText("Zeynep Yılmaz"), OptionalText("+905559998877")));
+    click("Tamam");
+    click("Geri");
+    clickRow("Elif", "Düzenle");
+    EXPECT_EQ(field(phoneLabel)->value(), "0555 999 88 77");
+    type("Ebeveyn / veli adı soyadı", "Ali Yılmaz");
+    click("Kaydet");
+    EXPECT_EQ(stored().guardianName, "Ali Yılmaz");
+}
+
 TEST_F(StudentScreens, APhotoIsReplacedOrRemovedOnlyBySaving) {
     const QString first = ApplicationPaths::photosFolder("profiles") + "/student_1.jpg";
     writeFileAtomically(first, "jpeg");
