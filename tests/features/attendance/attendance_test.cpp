@@ -155,6 +155,7 @@ TEST_F(Attendance, AnOfflineManagementPcKeepsNoRegisterOfItsOwn) {
     click("Kaydet");
     EXPECT_THAT(notice(), Holds("Devam kaydı tamamlanamadı: Çevrimdışı yönetim bilgisayarında devam kaydı "
                                 "yapılamaz, çünkü bu değişiklik çağrı bilgisayarına aktarılamaz."));
+    screenshot("attendance-offline");
     EXPECT_EQ(count("student_attendance") + count("audit_logs"), 0);
     // The call computer's server takes the same register from remote management.
     attendance.saveDailyRows(today, {{1, "GELDI"}}, AttendanceRepository::Origin::Remote);

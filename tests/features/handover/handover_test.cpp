@@ -172,6 +172,8 @@ TEST_F(Handover, AnOfflineManagementPcSendsTheDeskToTheCallComputer) {
     type("Ad soyad", "Ali Kara");
     click("Kaydet");
     EXPECT_THAT(notice(), Holds("teslim kişisi eklenemez, çünkü bu değişiklik çağrı bilgisayarına"));
+    click("Vazgeç");
+    screenshot("handover-offline");
     EXPECT_EQ(count("calls") + count("call_events") + count("student_guardians") +
                   count("student_guardians WHERE is_authorized = 1") + count("student_deliveries"),
               before);
