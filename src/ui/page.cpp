@@ -1,6 +1,7 @@
 #include "ui/page.h"
 
 #include "core/logging/runtime_log_service.h"
+#include "ui/cards.h"
 #include "ui/focus.h"
 #include "ui/notice.h"
 
@@ -110,6 +111,14 @@ void Page::setEdgeToEdgeBody(const Item& body) {
 
 void Page::setScrollingBody(const Items& items, int maximumWidth) {
     body_->setContent(scrolling(column({centered(column(items), maximumWidth), stretch()}), bodyMargins));
+}
+
+void Page::setStandingWarning(const QString& text) {
+    if (text.isEmpty())
+        return;
+    auto* banner = new Banner(text, Banner::Tone::Warning);
+    static_cast<QBoxLayout*>(layout())->insertWidget(
+        1, box(banner, {theme::pagePadding, theme::gap, theme::pagePadding, 0}));
 }
 
 void Page::open(const ScreenFactory& build) {

@@ -62,6 +62,10 @@ public:
     /// A column of cards that scrolls, no wider than `maximumWidth`.
     void setScrollingBody(const Items& items, int maximumWidth = theme::formWidth);
 
+    /// A warning between the title bar and the body that stays while the page is open, such as what this
+    /// computer cannot do on the page. An empty text shows nothing.
+    void setStandingWarning(const QString& text);
+
     /// Opens another screen over this one, in the stack that holds this page.
     void open(const ScreenFactory& build);
 

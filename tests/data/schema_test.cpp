@@ -33,7 +33,7 @@ constexpr const char* twoPupils = R"(
 
 TEST_F(Schema, ANewFileHasEveryTableAndSeed) {
     const FakeClock clock("2025-06-30T23:00:00");
-    EXPECT_EQ(schema::versionOf(database()), 22);
+    EXPECT_EQ(schema::versionOf(database()), schema::currentVersion);
     EXPECT_EQ(count("sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"), 32);
     EXPECT_EQ(count("system_settings"), 21);
     EXPECT_EQ(count("system_settings WHERE setting_value = '2024-2025'"), 1);
@@ -53,7 +53,7 @@ TEST_F(Schema, EveryOlderVersionUpgradesToTheSameSchemaAndKeepsItsRows) {
         createAtVersion(version, twoPupils);
 
         EXPECT_EQ(definitionOf(database()), fresh);
-        EXPECT_EQ(schema::versionOf(database()), 22);
+        EXPECT_EQ(schema::versionOf(database()), schema::currentVersion);
         EXPECT_EQ(
             values("SELECT last_name AS value FROM students UNION ALL SELECT card_uid FROM cards ORDER BY 1"),
             "A1B2 Gür Işık");
@@ -96,8 +96,8 @@ TEST_F(Schema, AFailingStepLeavesTheOldVersionWhole) {
 }
 
 TEST_F(Schema, ANewerFileKeepsItsVersion) {
-    createAtVersion(22, "PRAGMA user_version = 23");
-    EXPECT_EQ(schema::versionOf(database()), 23);
+    createAtVersion(schema::currentVersion, "PRAGMA user_version = 24");
+    EXPECT_EQ(schema::versionOf(database()), 24);
 }
 
 TEST_F(Schema, OnlyKnownTablesAndPlainColumnsCanBeAdded) {

@@ -28,11 +28,17 @@ ApiAnswer Caller::post(const QString& target, const Json& body) const {
     return send("POST", target, toJsonBytes(body));
 }
 
+ApiAnswer Caller::post(const QString& target, const Json& body,
+                       const std::vector<HttpRequest::Header>& headers) const {
+    return send("POST", target, toJsonBytes(body), headers);
+}
+
 ApiAnswer Caller::put(const QString& target, const Json& body) const {
     return send("PUT", target, toJsonBytes(body));
 }
 
-ApiAnswer Caller::send(const QByteArray& method, const QString& target, const QByteArray& body) const {
+ApiAnswer Caller::send(const QByteArray& method, const QString& target, const QByteArray& body,
+                       const std::vector<HttpRequest::Header>& headers) const {
     HttpRequest request = {
         .method = method,
         .url = QUrl(RunningServer::baseUrl + target),
@@ -42,6 +48,7 @@ ApiAnswer Caller::send(const QByteArray& method, const QString& target, const QB
     };
     if (!token.isEmpty())
         request.headers.push_back({"Authorization", "Bearer " + token.toUtf8()});
+    request.headers.insert(request.headers.end(), headers.begin(), headers.end());
     const HttpAnswer answer = HttpClient::send(request);
     return {answer.status, answer.body};
 }

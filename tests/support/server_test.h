@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/json.h"
+#include "core/net/http_client.h"
 #include "support/test.h"
 
 namespace merovia::test {
@@ -23,8 +24,11 @@ struct Caller {
 
     ApiAnswer get(const QString& target) const { return send("GET", target); }
     ApiAnswer post(const QString& target, const Json& body = Json::object()) const;
+    ApiAnswer post(const QString& target, const Json& body,
+                   const std::vector<HttpRequest::Header>& headers) const;
     ApiAnswer put(const QString& target, const Json& body) const;
-    ApiAnswer send(const QByteArray& method, const QString& target, const QByteArray& body = {}) const;
+    ApiAnswer send(const QByteArray& method, const QString& target, const QByteArray& body = {},
+                   const std::vector<HttpRequest::Header>& headers = {}) const;
 
     /// Signs in as an account that `addUser` has stored. The token is empty when the server refuses.
     static Caller of(const AppUser& user);

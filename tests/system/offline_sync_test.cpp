@@ -150,11 +150,12 @@ TEST_F(OfflinePc, CatchesUpWithEachChangeAppliedOnceWhateverTheCableDoes) {
 
     otherPc.setCablePlugged(false);
     const FeeDesk desk205("Okul", {.schoolNo = "205", .firstName = "Deniz", .lastName = "Kaya"});
-    desk205.saveAccount(
-        {deniz.id, year, {.annualFeeCents = 120'000, .discountCents = 5'000}, {}, {}, utcNow()});
+    // Each saved over the account as the dialog read it: Deniz's is new, Elif's came with the last snapshot.
+    desk205.saveAccount({deniz.id, year, {.annualFeeCents = 120'000, .discountCents = 5'000}});
     const Id elif = database().integer("SELECT id FROM students WHERE school_no = '101'").value();
     FeeDesk("Okul", {.schoolNo = "101", .firstName = "Elif", .lastName = "Yılmaz"})
-        .saveAccount({elif, year, {.annualFeeCents = 90'000}, {}, {}, utcNow()});
+        .saveAccount(
+            {elif, year, {.annualFeeCents = 90'000}, {}, {}, FeeStore::findAccount(elif, year)->updatedAt});
     QThread::msleep(20);
     // Meanwhile the office at the call computer changed Elif's account too.
     callComputer().execute("UPDATE finance_accounts SET annual_fee_cents = 110000, updated_at = ?",

@@ -52,6 +52,7 @@ struct Periods {
     Period sessionRefresh = 600s;
     Period pendingCallReminder = 120s;
     Period reconnectWatchdog = 8s;
+    Period remoteChangeLimit = 20s; ///< for the answer to a change that remote management sends
 };
 
 inline Periods& periods() {

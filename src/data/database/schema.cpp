@@ -14,7 +14,7 @@ constexpr std::array<void (*)(Database&), currentVersion> steps = {
     createVersion9Tables,  createVersion10Tables, createVersion11Tables, createVersion12Tables,
     createVersion13Tables, createVersion14Tables, createVersion15Tables, createVersion16Tables,
     createVersion17Tables, createVersion18Tables, createVersion19Tables, createVersion20Tables,
-    createVersion21Tables, createVersion22Tables,
+    createVersion21Tables, createVersion22Tables, createVersion23Tables,
 };
 
 } // namespace

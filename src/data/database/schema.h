@@ -5,7 +5,7 @@
 namespace merovia::schema {
 
 /// The version this build writes and understands.
-inline constexpr int currentVersion = 22;
+inline constexpr int currentVersion = 23;
 
 int versionOf(Database& database);
 

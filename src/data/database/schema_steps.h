@@ -40,5 +40,6 @@ void createVersion19Tables(Database& database);
 void createVersion20Tables(Database& database);
 void createVersion21Tables(Database& database);
 void createVersion22Tables(Database& database);
+void createVersion23Tables(Database& database);
 
 } // namespace merovia::schema

@@ -34,9 +34,9 @@ TEST_F(Backup, TheDailyOneIsMadeOnceUnlessItIsDamagedOrTooNew) {
     Maintenance::runStartupMaintenance();
     EXPECT_EQ(pupilsIn(daily), 2);
 
-    runSql(daily, "PRAGMA user_version = 23");
+    runSql(daily, "PRAGMA user_version = 24");
     Maintenance::runStartupMaintenance();
-    EXPECT_EQ(Maintenance::inspectDatabaseFile(daily).userVersion, 22);
+    EXPECT_EQ(Maintenance::inspectDatabaseFile(daily).userVersion, 23);
     EXPECT_THAT(filesIn(Maintenance::databaseBackupFolder()), ElementsAre("merovia_20260309.db"));
 }
 
@@ -92,8 +92,8 @@ TEST_F(Backup, WorksBelowAFolderWithAnApostropheAndRefusesANewerSchema) {
     EXPECT_EQ(pupilsIn(backUp()), 0);
 
     clock.advance(1s);
-    database().execute("PRAGMA user_version = 23");
-    EXPECT_EQ(messageOf(backUp), "Yedek şema sürümü uygulamadan daha yeni: 23");
+    database().execute("PRAGMA user_version = 24");
+    EXPECT_EQ(messageOf(backUp), "Yedek şema sürümü uygulamadan daha yeni: 24");
     EXPECT_THAT(filesIn(Maintenance::databaseBackupFolder()), ElementsAre("merovia_20260309_140500.db"));
 }
 

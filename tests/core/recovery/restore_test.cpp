@@ -60,9 +60,9 @@ TEST_F(Restore, AnUnfitBackupCannotBeScheduledAndLeavesTheEarlierRequest) {
     };
     writeFileAtomically(inBackupFolder("bos.db"), {});
     damage(copyAs("bozuk.db"));
-    runSql(copyAs("yeni.db"), "PRAGMA user_version = 23");
+    runSql(copyAs("yeni.db"), "PRAGMA user_version = 24");
     runSql(inBackupFolder("surumsuz.db"), "CREATE TABLE notes (text)");
-    runSql(inBackupFolder("yabanci.db"), "CREATE TABLE notes (text); PRAGMA user_version = 22");
+    runSql(inBackupFolder("yabanci.db"), "CREATE TABLE notes (text); PRAGMA user_version = 23");
     QFile::copy(backup, path("disarida.db"));
     QFile::link(path("disarida.db"), inBackupFolder("baglanti.db"));
 
@@ -70,7 +70,7 @@ TEST_F(Restore, AnUnfitBackupCannotBeScheduledAndLeavesTheEarlierRequest) {
         {"yok.db", "Seçilen yedek dosyası bulunamadı veya boş."},
         {"bos.db", "Seçilen yedek dosyası bulunamadı veya boş."},
         {"bozuk.db", "Seçilen yedek bozuk: "},
-        {"yeni.db", "Yedek şema sürümü desteklenmiyor: 23"},
+        {"yeni.db", "Yedek şema sürümü desteklenmiyor: 24"},
         {"surumsuz.db", "Yedek şema sürümü desteklenmiyor: 0"},
         {"yabanci.db", "Seçilen yedek bozuk: Dosya bir Merovia veritabanı değil."},
         {"baglanti.db", "Seçilen dosya güvenli yedek klasöründe değil."},

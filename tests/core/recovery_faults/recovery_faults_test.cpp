@@ -31,7 +31,7 @@ protected:
         periods().recoveryLockWait = 100ms;
         Database(ApplicationPaths::databaseFile(), Database::Access::Create).executeScript(R"(
             CREATE TABLE students (name TEXT); CREATE TABLE cards (uid TEXT);
-            INSERT INTO students VALUES ('Elif'); PRAGMA user_version = 22)");
+            INSERT INTO students VALUES ('Elif'); PRAGMA user_version = 23)");
         EXPECT_TRUE(runInProcesses(1, [](int) {
             Maintenance::createVerifiedBackup(Maintenance::Occasion::Daily);
             database().execute("INSERT INTO students VALUES ('Kerem')");

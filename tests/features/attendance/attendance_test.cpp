@@ -146,6 +146,22 @@ TEST_F(Attendance, ARefusedSaveStoresNothing) {
     EXPECT_EQ(count("student_attendance") + count("audit_logs"), 0);
 }
 
+TEST_F(Attendance, AnOfflineManagementPcKeepsNoRegisterOfItsOwn) {
+    addPupils(2);
+    qputenv("MEROVIA_ROLE", "yonetim");
+    show<AttendanceScreen>();
+    EXPECT_THAT(shownText(),
+                Holds("devam kayıtları çağrı bilgisayarına aktarılamadığı için burada yapılamaz"));
+    click("Kaydet");
+    EXPECT_THAT(notice(), Holds("Devam kaydı tamamlanamadı: Çevrimdışı yönetim bilgisayarında devam kaydı "
+                                "yapılamaz, çünkü bu değişiklik çağrı bilgisayarına aktarılamaz."));
+    screenshot("attendance-offline");
+    EXPECT_EQ(count("student_attendance") + count("audit_logs"), 0);
+    // The call computer's server takes the same register from remote management.
+    attendance.saveDailyRows(today, {{1, "GELDI"}}, AttendanceRepository::Origin::Remote);
+    EXPECT_EQ(count("student_attendance"), 1);
+}
+
 TEST_F(Attendance, APupilDeletedInAnotherWindowIsLeftOutOfTheDaysSave) {
     addStudent({.firstName = "Elif"});
     const Id deleted = addStudent({.firstName = "Can", .lastName = "Öztürk"}).id;

@@ -46,6 +46,23 @@ TEST_F(StudentFees, AnUnreadableAmountIsRefusedAndAnEmptyOneIsZero) {
     EXPECT_EQ(count("finance_accounts WHERE annual_fee_cents = 1200000 AND discount_cents = 0"), 1);
 }
 
+TEST_F(StudentFees, AnAccountChangedElsewhereSinceItWasReadIsNotSavedOver) {
+    type("Yıllık / dönemlik ücret", "1000");
+    click("Ücret Bilgisini Kaydet");
+    // Remote management changes the fee meanwhile.
+    database().execute("UPDATE finance_accounts SET annual_fee_cents = 90000, updated_at = ?",
+                       {"2026-03-09T15:00:00.000"});
+    type("Yıllık / dönemlik ücret", "2000");
+    click("Ücret Bilgisini Kaydet");
+    EXPECT_EQ(notice(), "Bu kayıt siz düzenlerken başka bir bilgisayarda değiştirildi. Kaydı yeniden açıp "
+                        "değişikliğinizi tekrar yapın.");
+    EXPECT_EQ(count("finance_accounts WHERE annual_fee_cents = 90000"), 1);
+    EXPECT_EQ(field("Yıllık / dönemlik ücret")->value(), "900,00");
+    type("Yıllık / dönemlik ücret", "2000");
+    click("Ücret Bilgisini Kaydet");
+    EXPECT_EQ(count("finance_accounts WHERE annual_fee_cents = 200000"), 1);
+}
+
 TEST_F(StudentFees, ReductionsBeyondTheFeeAreNotStoredNorQueued) {
     const auto offline = workOffline();
     type("Yıllık / dönemlik ücret", "1000");

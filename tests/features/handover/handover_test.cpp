@@ -145,6 +145,41 @@ TEST_F(Handover, TheOfficeRegistersAPersonAndHandsThePupilOver) {
               "Ali Kara");
 }
 
+TEST_F(Handover, AnOfflineManagementPcSendsTheDeskToTheCallComputer) {
+    const Id elif = addStudent({.familyCode = "Y1"}).id;
+    addStudent({.firstName = "Can", .familyCode = "Y1"});
+    const Id motherId = addMother(elif);
+    addCall(elif);
+    qputenv("MEROVIA_ROLE", "yonetim");
+    const qint64 before = count("calls") + count("call_events") + count("student_guardians") +
+                          count("student_guardians WHERE is_authorized = 1") + count("student_deliveries");
+
+    show<StudentDeliveryScreen>();
+    EXPECT_THAT(shownText(),
+                Holds("Bu bilgisayar çevrimdışı çalışıyor: teslim, kardeş çağrısı ve teslim kişisi "
+                      "değişiklikleri çağrı bilgisayarına aktarılamadığı için burada yapılamaz."));
+    type(chooser, "elif\n");
+    click("Kardeşleri birlikte çağır");
+    EXPECT_EQ(notice(),
+              "Çevrimdışı yönetim bilgisayarında kardeşler birlikte çağrılamaz, çünkü bu değişiklik "
+              "çağrı bilgisayarına aktarılamaz. İşlemi çağrı bilgisayarında yapın.");
+    clickRow("Zeynep", "Teslim et");
+    click("Teslim et");
+    EXPECT_THAT(notice(), Holds("öğrenci teslimi kaydedilemez, çünkü bu değişiklik çağrı bilgisayarına"));
+    clickRow("Zeynep", "Yetkiyi kaldır");
+    EXPECT_THAT(notice(), Holds("teslim kişisinin yetkisi değiştirilemez"));
+    click("Teslim kişisi tanımla");
+    type("Ad soyad", "Ali Kara");
+    click("Kaydet");
+    EXPECT_THAT(notice(), Holds("teslim kişisi eklenemez, çünkü bu değişiklik çağrı bilgisayarına"));
+    click("Vazgeç");
+    screenshot("handover-offline");
+    EXPECT_EQ(count("calls") + count("call_events") + count("student_guardians") +
+                  count("student_guardians WHERE is_authorized = 1") + count("student_deliveries"),
+              before);
+    EXPECT_EQ(deliveries.guardians(elif).front().id, motherId);
+}
+
 TEST_F(Handover, ARightThatWasJustWithdrawnIsRefusedVisibly) {
     const Id motherId = addMother(addStudent().id);
     show<StudentDeliveryScreen>();

@@ -1,7 +1,15 @@
 #include "core/security/secret_store.h"
+#include "data/application_paths.h"
+#include "features/cards/data/card_order_repository.h"
+#include "features/cards/services/card_order_dispatch_service.h"
 #include "features/finance/data/finance_repository.h"
+#include "features/finance/services/fee_desk.h"
+#include "features/messages/data/teacher_message_repository.h"
 #include "features/outbox/data/offline_sync_queue_service.h"
+#include "features/school/data/admin_repository.h"
 #include "features/students/data/student_repository.h"
+#include "features/students/services/student_profile_photo_service.h"
+#include "features/students/services/student_save_service.h"
 #include "os/system.h"
 #include "support/school_data.h"
 #include "support/test.h"
@@ -31,20 +39,90 @@ TEST_F(OutboxTest, OnlyAnOfflinePcQueuesAndOnlyForAPupilWithASchoolNumber) {
 }
 
 TEST_F(OutboxTest, ChangesThatNoEventCarriesAreRefusedBeforeAnythingIsChanged) {
+    qunsetenv("MEROVIA_ROLE");
     signIn();
-    const Id elif = addStudent({.firstName = "Elif", .schoolNo = "101"}).id;
+    const Id classId = addClass();
+    const Id teacherId = addTeacher();
+    const Id elif = addStudent({.firstName = "Elif", .schoolNo = "101", .classId = classId}).id;
     const Id payment = FinanceRepository().addPayment({elif, "2025-2026", 50'000, "NAKIT"}).id;
+    const Id orderId = CardOrderRepository().createReplacementOrder({elif, "KAYIP", 0, ""});
+    const Id messageId =
+        TeacherMessageRepository().send({"Toplantı", "Saat 15.00", "NORMAL", {teacherId}}, std::nullopt);
+    const QString portrait = drawPortrait(path("elif.jpg"), Qt::red);
+    qputenv("MEROVIA_ROLE", "yonetim");
+    const qint64 changes = database().integer("SELECT total_changes()").value();
     const QStringList trail = auditTrail();
 
-    EXPECT_EQ(
-        messageOf([&] { StudentRepository().setActive(elif, false); }),
-        "Çevrimdışı yönetim bilgisayarında öğrenci aktif veya pasif yapılamaz, çünkü bu değişiklik çağrı bilgisayarına aktarılamaz. İşlemi çağrı bilgisayarında yapın.");
-    EXPECT_EQ(
-        messageOf([&] { FinanceRepository().cancelPayment(payment); }),
-        "Çevrimdışı yönetim bilgisayarında tahsilat iptal edilemez, çünkü iptal çağrı bilgisayarına aktarılamaz. Tahsilatı çağrı bilgisayarında iptal edin.");
-    EXPECT_EQ(count("students WHERE is_active = 1"), 1);
-    EXPECT_EQ(count("finance_payments WHERE is_cancelled = 0"), 1);
+    const std::pair<const char*, std::function<void()>> refused[] = {
+        {"öğrenci aktif veya pasif yapılamaz", [&] { StudentRepository().setActive(elif, false); }},
+        {"öğrenci kalıcı olarak silinemez", [&] { StudentRepository().deletePermanently(elif); }},
+        {"öğrenci fotoğrafı değiştirilemez", [&] { StudentProfilePhotoService::store(portrait); }},
+        {"tahsilat iptal edilemez", [&] { FinanceRepository().cancelPayment(payment); }},
+        {"dekont kaydedilemez",
+         [&] {
+             FinanceRepository().submitPaymentProof(
+                 "2025-2026", {elif, 100, QDate(2026, 3, 9), "TR-1", "dekont.pdf", "%PDF"});
+         }},
+        {"dekont onaylanamaz veya reddedilemez",
+         [&] { FinanceRepository().reviewPaymentProof(1, ProofDecision::Approve); }},
+        {"okul aile birliği kaydı eklenemez",
+         [&] {
+             FinanceRepository().addAssociationEntry("2025-2026",
+                                                     {"cash_donation", "2026-03-09", 100, "Bağış"});
+         }},
+        {"sınıf kaydedilemez", [&] { AdminRepository().saveClass({.level = "4", .branch = "B"}); }},
+        {"sınıf aktif veya pasif yapılamaz", [&] { AdminRepository().setClassActive(classId, false); }},
+        {"personel kaydedilemez",
+         [&] { AdminRepository().saveStaff({.firstName = "Ayşe", .lastName = "Demir", .pin = "1357"}); }},
+        {"personel aktif veya pasif yapılamaz", [&] { AdminRepository().setStaffActive(teacherId, false); }},
+        {"personel kalıcı olarak silinemez", [&] { AdminRepository().deleteStaffPermanently(teacherId); }},
+        {"öğretmen mesajı gönderilemez",
+         [&] {
+             TeacherMessageRepository().send({"Servis", "Gecikecek", "NORMAL", {teacherId}}, std::nullopt);
+         }},
+        {"öğretmen mesajı geri çekilemez", [&] { TeacherMessageRepository().withdraw(messageId); }},
+        {"yenileme kartı siparişi oluşturulamaz",
+         [&] {
+             CardOrderRepository().createReplacementOrder({elif, "HASARLI", 0, ""});
+         }},
+        {"kart siparişi değiştirilemez",
+         [&] { CardOrderRepository().updateOrder(orderId, elif, {.cardUid = "04A1B2C3D4"}); }},
+        {"kart siparişi firmaya gönderilemez",
+         [&] { CardOrderDispatchService::prepareOrderMessage(orderId); }},
+        {"kart siparişi firmaya gönderilemez",
+         [&] { CardOrderDispatchService::confirmSent(orderId, "WHATSAPP"); }},
+    };
+    for (const auto& [change, action] : refused) {
+        EXPECT_EQ(messageOf(action),
+                  QString("Çevrimdışı yönetim bilgisayarında %1, çünkü bu değişiklik çağrı "
+                          "bilgisayarına aktarılamaz. İşlemi çağrı bilgisayarında yapın.")
+                      .arg(change));
+    }
+    EXPECT_EQ(database().integer("SELECT total_changes()").value(), changes);
     EXPECT_EQ(auditTrail(), trail);
+    EXPECT_EQ(QDir(ApplicationPaths::photosFolder("profiles")).entryList(QDir::Files).size(), 0);
+
+    // What the sync carries goes on as before, and waits for the call computer.
+    const FeeDesk desk("Okul", {.schoolNo = "101", .firstName = "Elif", .lastName = "Yılmaz"});
+    Student edited = StudentRepository().getAll().front();
+    edited.guardianPhone = "+905321112233";
+    EXPECT_FALSE(
+        StudentSaveService::save({.student = edited, .previousPhotoPath = edited.photoPath}).failure);
+    EXPECT_FALSE(
+        desk.saveAccount({.studentId = elif, .schoolYear = "2025-2026", .fees = {100'000}}).outboxFailure);
+    EXPECT_FALSE(desk.takePayment({elif, "2025-2026", 25'000, "NAKIT"}).outboxFailure);
+    EXPECT_EQ(database().text("SELECT GROUP_CONCAT(event_type, ' ') FROM offline_sync_outbox"),
+              "STUDENT_UPSERT FINANCE_ACCOUNT_UPSERT FINANCE_PAYMENT_ADD");
+}
+
+TEST_F(OutboxTest, ASectionThatCanChangeNothingHereSaysSoOnlyOnAnOfflinePc) {
+    EXPECT_EQ(
+        Outbox::offlineDeviceNotice("devam kayıtları"),
+        "Bu bilgisayar çevrimdışı çalışıyor: devam kayıtları çağrı bilgisayarına aktarılamadığı için burada "
+        "yapılamaz. Bu işlemleri çağrı bilgisayarında yapın.");
+    qunsetenv("MEROVIA_ROLE");
+    EXPECT_EQ(Outbox::offlineDeviceNotice("devam kayıtları"), "");
+    EXPECT_NO_THROW(Outbox::refuseOnOfflineDevice("devam kaydı yapılamaz"));
 }
 
 TEST_F(OutboxTest, EventsKeepTheirFormAndTheOrderOfTheirSavesWhenTheClockGoesBack) {

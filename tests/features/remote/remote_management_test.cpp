@@ -1,11 +1,16 @@
 #include "client_test.h"
 #include "core/settings/system_settings.h"
+#include "data/application_paths.h"
 #include "features/auth/presentation/password_reset_dialog.h"
+#include "features/finance/data/fee_store.h"
 #include "support/support_desk.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+
+#include <future>
+#include <thread>
 
 namespace merovia::test {
 namespace {
@@ -64,6 +69,83 @@ TEST_F(RemoteManagement, AnEditStartsFromThePupilAsTheCallComputerHoldsThemNow) 
         "Demir Ayla Öztürk");
 }
 
+constexpr const char* staleRecord =
+    "Bu kayıt siz düzenlerken başka bir bilgisayarda değiştirildi. Kaydı yeniden açıp değişikliğinizi tekrar yapın.";
+
+TEST_F(RemoteManagement, AChangeMadeMeanwhileOnTheCallComputerIsNotUndone) {
+    SystemSettings::write("finance_school_year", "2025-2026", Clock::now());
+    signInAsManager();
+    clickRow("Çağla");
+    database().execute("UPDATE students SET guardian_phone = '+905559998877', updated_at = ? WHERE id = ?",
+                       {"2026-03-09T15:00:00.000", cagla.id});
+    type("Ebeveyn / veli", "Ayla Öztürk\n");
+    EXPECT_EQ(notice(), staleRecord);
+    EXPECT_EQ(database().text("SELECT guardian_name || ' ' || guardian_phone FROM students WHERE id = ?",
+                              {cagla.id}),
+              "Murat Öztürk +905559998877");
+    clickRow("Çağla");
+    type("Ebeveyn / veli", "Ayla Öztürk\n");
+    EXPECT_EQ(notice(), "Öğrenci güncellendi.");
+
+    click("Aidat ve ödeme takibi");
+    clickRow("Elif");
+    FeeStore::storeAccount(
+        {elif.id, "2025-2026", {.annualFeeCents = 90'000}, {}, {}, "2026-03-09T15:00:00.000"});
+    type("Yıllık aidat (TL)", "1000");
+    click("Aidatı kaydet");
+    EXPECT_EQ(notice(), staleRecord);
+    EXPECT_FALSE(hasDialog());
+    EXPECT_EQ(FeeStore::findAccount(elif.id, "2025-2026")->fees.annualFeeCents, 90'000);
+    EXPECT_TRUE(waitUntil([&] { return rows().front().endsWith("\n900.00 TL"); }));
+    clickRow("Elif");
+    type("Yıllık aidat (TL)", "1000");
+    click("Aidatı kaydet");
+    EXPECT_EQ(notice(), "Aidat kaydedildi.");
+    EXPECT_EQ(FeeStore::findAccount(elif.id, "2025-2026")->fees.annualFeeCents, 100'000);
+}
+
+TEST_F(RemoteManagement, APaymentWhoseAnswerIsLateIsOfferedAgainAndStoredOnce) {
+    SystemSettings::write("finance_school_year", "2025-2026", Clock::now());
+    periods().remoteChangeLimit = 300ms;
+    signInAsManager();
+    click("Aidat ve ödeme takibi");
+    clickRow("Elif");
+    type("Yeni ödeme tutarı (TL)", "150");
+    type("Makbuz numarası", "M-9");
+
+    // The call computer is busy for longer than the client waits, and stores the payment afterwards.
+    Database office(ApplicationPaths::databaseFile(), Database::Access::ReadWrite);
+    office.executeScript("BEGIN IMMEDIATE");
+    auto busy = std::async(std::launch::async, [&office] {
+        std::this_thread::sleep_for(1500ms);
+        office.executeScript("ROLLBACK");
+    });
+    click("Ödeme ekle");
+    EXPECT_TRUE(waitUntil([&] { return notice().contains("değişiklik kaydedilmiş olabilir"); }));
+    EXPECT_FALSE(hasDialog());
+    busy.get();
+    EXPECT_TRUE(waitUntil([&] { return count("finance_payments") == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return rows().front().contains("Ödenen: 150.00 TL"); }));
+    screenshot("remote-finance-unconfirmed");
+
+    clickRow("Elif");
+    EXPECT_THAT(shownText(), Holds("Bu ödemenin çağrı bilgisayarına kaydedilip kaydedilmediği bilinmiyor."));
+    EXPECT_EQ(field("Yeni ödeme tutarı (TL)")->value(), "150.00");
+    screenshot("remote-finance-dialog-unconfirmed");
+    click("Ödeme ekle");
+    EXPECT_EQ(notice(), "Ödeme kaydedildi.");
+    EXPECT_EQ(count("finance_payments"), 1);
+    EXPECT_EQ(count("audit_logs WHERE action = 'UZAK_ODEME_EKLENDI'"), 1);
+
+    // After a success the same figures are another payment.
+    clickRow("Elif");
+    EXPECT_EQ(field("Yeni ödeme tutarı (TL)")->value(), "");
+    type("Yeni ödeme tutarı (TL)", "150");
+    type("Makbuz numarası", "M-9");
+    click("Ödeme ekle");
+    EXPECT_EQ(count("finance_payments"), 2);
+}
+
 TEST_F(RemoteManagement, AnEmptySchoolInvitesTheFirstPupil) {
     database().execute("DELETE FROM students");
     signInAsManager();
@@ -117,10 +199,19 @@ TEST_F(RemoteManagement, AttendanceIsSavedOnlyForADayThatLoaded) {
     all<QComboBox>().front()->setFocus();
     press(Qt::Key_Down);
     screenshot("remote-attendance");
+    // The office marks another pupil on the call computer meanwhile: only the row changed here is sent.
+    database().execute(
+        R"(INSERT INTO student_attendance (student_id, attendance_date, status, created_at, updated_at)
+                          VALUES (?, '2026-03-09', 'IZINLI', 't', 't'))",
+        {ismail.id});
     click("Kaydet");
     EXPECT_EQ(notice(), "Öğrenci devam kayıtları kaydedildi.");
-    EXPECT_EQ(count("student_attendance WHERE attendance_date = '2026-03-09' AND status = 'GELDI'"), 2);
     EXPECT_EQ(count("student_attendance WHERE status = 'GELMEDI'"), 1);
+    EXPECT_EQ(count("student_attendance WHERE status = 'IZINLI'"), 1);
+    EXPECT_EQ(count("student_attendance"), 2);
+    click("Tümünü geldi yap");
+    click("Kaydet");
+    EXPECT_EQ(count("student_attendance WHERE attendance_date = '2026-03-09' AND status = 'GELDI'"), 3);
 
     server.reset();
     click("Kaydet");

@@ -45,7 +45,8 @@ TEST_F(Classroom, ListsPupilsAndClasses) {
     EXPECT_EQ(
         toJsonText(pupils[3]),
         R"({"id":5,"school_no":null,"first_name":"Zehra","last_name":"A�","class_id":null,"class":"",)"
-        R"("guardian_name":"Zeynep Yılmaz","guardian_phone":"+905320000000","photo_available":false,"is_active":true})");
+        R"("guardian_name":"Zeynep Yılmaz","guardian_phone":"+905320000000","photo_available":false,"is_active":true,)"
+        R"("updated_at":"2026-03-09T14:05:00.000"})");
     EXPECT_EQ(pupils[4]["photo_available"], true);
     EXPECT_EQ(director.get("/api/classes").bytes,
               R"({"classes":[{"id":1,"level":"3","branch":"A"},{"id":2,"level":"3","branch":"B"}]})");

@@ -1,6 +1,11 @@
+#include "data/application_paths.h"
 #include "features/finance/data/fee_store.h"
 #include "support/school_data.h"
 #include "support/server_test.h"
+
+#include <QThread>
+
+#include <future>
 
 namespace merovia::test {
 namespace {
@@ -59,7 +64,8 @@ TEST_F(FeeRoutes, AccountsAndPaymentsAddUpInTheSummary) {
         toJsonText(summary["students"][1]),
         R"({"id":1,"school_no":"101","first_name":"Elif","last_name":"Yılmaz","level":"3","branch":"A",)"
         R"("annual_fee_cents":1000,"discount_cents":400,"sibling_discount_cents":300,)"
-        R"("scholarship_cents":300,"paid_cents":500})");
+        R"("scholarship_cents":300,"paid_cents":500,"updated_at":"2026-03-09T14:05:00.000"})");
+    EXPECT_EQ(summary["students"][0]["updated_at"], nullptr);
     EXPECT_EQ(director.get("/api/finance?year=2025-2027").json()["students"][1]["paid_cents"], 0);
     EXPECT_EQ(director.get("/api/finance?year=2025").outcome(), "400 Eğitim dönemi geçersiz.");
     EXPECT_EQ(count("finance_payments WHERE receipt_no IS NULL AND payment_date = '2026-03-09T14:05:00.000'"),
@@ -78,6 +84,69 @@ TEST_F(FeeRoutes, SavingKeepsThePlanAndANoteThatWasNotSent) {
     EXPECT_EQ(storedAccount().note, "Burslu");
     director.post("/api/finance/account", with(account, {{"note", nullptr}}));
     EXPECT_EQ(storedAccount().note, std::nullopt);
+}
+
+TEST_F(FeeRoutes, AnAccountChangedSinceItWasReadIsNotSavedOver) {
+    constexpr const char* stale =
+        "409 Bu kayıt siz düzenlerken başka bir bilgisayarda değiştirildi. Kaydı yeniden açıp değişikliğinizi tekrar yapın.";
+    // Seen missing, and made meanwhile on another PC.
+    FeeStore::storeAccount(
+        {elif, "2025-2026", {.annualFeeCents = 500}, {}, "Burslu", "2026-01-01T09:00:00.000"});
+    EXPECT_EQ(
+        director.post("/api/finance/account", with(account, {{"expected_updated_at", nullptr}})).outcome(),
+        stale);
+    EXPECT_EQ(
+        director
+            .post("/api/finance/account", with(account, {{"expected_updated_at", "2025-12-31T09:00:00.000"}}))
+            .outcome(),
+        stale);
+    EXPECT_EQ(storedAccount().fees.annualFeeCents, 500);
+    EXPECT_EQ(storedAccount().updatedAt, "2026-01-01T09:00:00.000");
+    EXPECT_EQ(count("audit_logs WHERE action = 'UZAK_HESAP_GUNCELLENDI'"), 0);
+
+    EXPECT_EQ(
+        director
+            .post("/api/finance/account", with(account, {{"expected_updated_at", "2026-01-01T09:00:00.000"}}))
+            .status,
+        200);
+    EXPECT_EQ(storedAccount().fees.annualFeeCents, 1000);
+    const Json row = director.get("/api/finance?year=2025-2026").json()["students"][0];
+    EXPECT_EQ(row["updated_at"], "2026-03-09T14:05:00.000");
+    EXPECT_EQ(director.post("/api/finance/account", with(account, {{"expected_updated_at", 5}})).outcome(),
+              "400 expected_updated_at alanı geçersiz.");
+    // Without the field, as before: whatever the account holds now.
+    EXPECT_EQ(director.post("/api/finance/account", with(account, {{"annual_fee_cents", 2000}})).status, 200);
+    EXPECT_EQ(storedAccount().fees.annualFeeCents, 2000);
+}
+
+TEST_F(FeeRoutes, APaymentSentAgainUnderItsKeyIsStoredOnce) {
+    const auto postWithKey = [&](const QByteArray& key) {
+        return director.post("/api/finance/payment", payment, {{"Idempotency-Key", key}});
+    };
+    for (int times = 0; times < 2; ++times) {
+        const ApiAnswer answer = postWithKey("7c9e6679-7425-40de-944b-e07fc1f90ae7");
+        EXPECT_EQ(std::tuple(answer.status, answer.bytes), std::tuple(201, QByteArray(R"({"ok":true})")));
+    }
+    EXPECT_EQ(count("finance_payments WHERE idempotency_key = '7c9e6679-7425-40de-944b-e07fc1f90ae7'"), 1);
+    EXPECT_EQ(count("audit_logs WHERE action = 'UZAK_ODEME_EKLENDI'"), 1);
+
+    // Without a key each request is a payment of its own, as before; a key is at most 100 characters.
+    director.post("/api/finance/payment", payment);
+    director.post("/api/finance/payment", payment);
+    EXPECT_EQ(postWithKey(QByteArray(100, 'k')).status, 201);
+    EXPECT_EQ(postWithKey(QByteArray(101, 'k')).outcome(),
+              "400 Idempotency-Key en fazla 100 karakter olabilir.");
+    EXPECT_EQ(count("finance_payments"), 4);
+
+    // Two copies that arrive together, while the database is busy, still leave one payment.
+    Database other(ApplicationPaths::databaseFile(), Database::Access::ReadWrite);
+    other.executeScript("BEGIN IMMEDIATE");
+    auto first = std::async(std::launch::async, [&] { return postWithKey("together").status; });
+    auto second = std::async(std::launch::async, [&] { return postWithKey("together").status; });
+    QThread::msleep(500);
+    other.executeScript("ROLLBACK");
+    EXPECT_EQ(std::pair(first.get(), second.get()), std::pair(201, 201));
+    EXPECT_EQ(count("finance_payments WHERE idempotency_key = 'together'"), 1);
 }
 
 TEST_F(FeeRoutes, BadContentChangesNothing) {

@@ -87,6 +87,30 @@ TEST_F(StudentMutations, UpdatingKeepsWhatTheFormDoesNotHold) {
     EXPECT_EQ(holderOf("1111"), 0);
 }
 
+TEST_F(StudentMutations, APupilChangedSinceItWasListedIsNotSavedOver) {
+    const Json listed = director.get("/api/students").json()["students"][0];
+    EXPECT_EQ(listed["updated_at"], "2026-03-09T14:05:00.000");
+    const Json edit = with(form, {{"pin", ""}, {"expected_updated_at", listed["updated_at"]}});
+    // The office changes the guardian's phone meanwhile.
+    database().execute("UPDATE students SET guardian_phone = '+905559998877', updated_at = ? WHERE id = 1",
+                       {"2026-03-09T14:06:00.000"});
+    const QString before = everything();
+    EXPECT_EQ(
+        director.put("/api/students/1", edit).outcome(),
+        "409 Bu kayıt siz düzenlerken başka bir bilgisayarda değiştirildi. Kaydı yeniden açıp değişikliğinizi "
+        "tekrar yapın.");
+    EXPECT_EQ(everything(), before);
+
+    EXPECT_EQ(
+        director.put("/api/students/1", with(edit, {{"expected_updated_at", "2026-03-09T14:06:00.000"}}))
+            .status,
+        200);
+    EXPECT_EQ(stored(1).guardianName, "Can Kaya");
+    // Without the field the save goes as before, over whatever is stored.
+    EXPECT_EQ(director.put("/api/students/2", with(form, {{"school_no", "206"}, {"pin", ""}})).status, 200);
+    EXPECT_EQ(stored(2).fullName(), "Ada Kaya");
+}
+
 TEST_F(StudentMutations, ARefusedFormChangesNothing) {
     const std::pair<Json, const char*> cases[] = {
         {{{"school_no", " "}}, "400 school_no alanı zorunludur."},

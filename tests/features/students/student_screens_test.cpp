@@ -248,17 +248,10 @@ TEST_F(StudentScreens, AnOrderThatWasNotSentStaysUnconfirmed) {
 TEST_F(StudentScreens, FailuresAfterTheSaveNeitherDenyItNorCostThePhoto) {
     setUpVendor();
     QFile::remove(ApplicationPaths::configFolder() + "/card_vendor.json");
-    qputenv("MEROVIA_ROLE", "yonetim");
-    database().executeScript("DROP TABLE offline_sync_outbox");
     openNewForm();
     fillForm();
     choosePhoto("Fotoğraf seç");
     click("Kaydet");
-
-    EXPECT_THAT(shownText(), AllOf(Holds("Öğrenci kaydedildi"), Holds("Veritabanı işlemi tamamlanamadı."),
-                                   Not(Holds("kaydedilemedi"))));
-    EXPECT_THAT(errorLog(), Holds("SQLite: no such table: offline_sync_outbox"));
-    click("Tamam");
     EXPECT_THAT(shownText(),
                 AllOf(Holds("WhatsApp gönderim adımı tamamlanamadı"), Holds("card_vendor.json")));
     screenshot("students-dispatch-failure");
@@ -266,6 +259,26 @@ TEST_F(StudentScreens, FailuresAfterTheSaveNeitherDenyItNorCostThePhoto) {
     EXPECT_EQ(rows().size(), 1);
     EXPECT_THAT(portraits(), ElementsAre(stored().photoPath));
     EXPECT_THAT(errorLog(), Holds("Ogrenci=1; SiparisOlustu=true; WhatsAppAcildiVeyaOnaylandi=false"));
+}
+
+TEST_F(StudentScreens, AnOfflinePcSavesThePupilForTheSyncAlone) {
+    setUpVendor();
+    qputenv("MEROVIA_ROLE", "yonetim");
+    database().executeScript("DROP TABLE offline_sync_outbox");
+    openNewForm();
+    fillForm();
+    choosePhoto("Fotoğraf seç");
+    EXPECT_THAT(notice(), Holds("Çevrimdışı yönetim bilgisayarında öğrenci fotoğrafı değiştirilemez"));
+    click("Kaydet");
+
+    EXPECT_THAT(shownText(), AllOf(Holds("Öğrenci kaydedildi"), Holds("Veritabanı işlemi tamamlanamadı."),
+                                   Not(Holds("kaydedilemedi"))));
+    EXPECT_THAT(errorLog(), Holds("SQLite: no such table: offline_sync_outbox"));
+    click("Tamam");
+    // The call computer orders the card once the pupil reaches it; an order from here would be a second one.
+    EXPECT_EQ(rows().size(), 1);
+    EXPECT_TRUE(portraits().isEmpty());
+    EXPECT_THAT(auditTrail().join('\n'), Not(Holds("SIPARIS_GONDERIM")));
 }
 
 TEST_F(StudentScreens, EveryFieldRuleStopsTheSave) {
@@ -397,6 +410,30 @@ TEST_F(StudentScreens, AFormOpenWhileAnotherWindowChangesThePupilsStateKeepsThat
         EXPECT_EQ(stored().guardianName, isActive ? "Ali Yılmaz" : "Zeynep Kaya");
         EXPECT_EQ(CardRepository().findActiveStudentByCardUid("04A1B2C3").has_value(), isActive);
     }
+}
+
+TEST_F(StudentScreens, AFormDoesNotSaveOverWhatAnotherComputerChangedSinceItOpened) {
+    const Id elif = addStudent({.classId = classId}).id;
+    show<StudentListScreen>();
+    clickRow("Elif", "Düzenle");
+    // Remote management changes the guardian's phone meanwhile.
+    database().execute("UPDATE students SET guardian_phone = '+905559998877', updated_at = ? WHERE id = ?",
+                       {"2026-03-09T15:00:00.000", elif});
+    type("Ebeveyn / veli adı soyadı", "Ali Yılmaz");
+    click("Kaydet");
+    EXPECT_THAT(shownText(),
+                Holds("Bu kayıt siz düzenlerken başka bir bilgisayarda değiştirildi. Kaydı yeniden "
+                      "açıp değişikliğinizi tekrar yapın."));
+    screenshot("students-stale-form");
+    EXPECT_EQ(std::pair(stored().guardianName, stored().guardianPhone),
+              std::pair(OptionalText("Zeynep Yılmaz"), OptionalText("+905559998877")));
+    click("Tamam");
+    click("Geri");
+    clickRow("Elif", "Düzenle");
+    EXPECT_EQ(field(phoneLabel)->value(), "0555 999 88 77");
+    type("Ebeveyn / veli adı soyadı", "Ali Yılmaz");
+    click("Kaydet");
+    EXPECT_EQ(stored().guardianName, "Ali Yılmaz");
 }
 
 TEST_F(StudentScreens, APhotoIsReplacedOrRemovedOnlyBySaving) {

@@ -11,6 +11,8 @@
 namespace merovia::test {
 namespace {
 
+using testing::ElementsAre;
+using testing::Not;
 using Outbox = OfflineSyncQueueService;
 using Request = ScriptedServer::Request;
 
@@ -136,9 +138,12 @@ TEST_F(OfflineSync, TheScreenCountsSendsAndTellsWhatWentWrong) {
     EXPECT_EQ(OfflineSyncService::savedUsername(), "");
 
     type("Çağrı bilgisayarı yönetici şifresi", "doğru \n");
-    EXPECT_THAT(shownText(), Holds("Tüm çevrimdışı işlemler eşleşti\n"
+    // Nothing waits, but one change did not reach the call computer, and the screen names it.
+    EXPECT_THAT(shownText(), Holds("1 işlem çakışma nedeniyle çağrı bilgisayarına aktarılmadı\n"
                                    "Sunucu 192.168.77.10:8787 • 1 kayıt eşleşti • 1 çakışma • 0 hata"));
+    EXPECT_THAT(shownText(), Not(Holds("Tüm çevrimdışı işlemler eşleşti")));
     EXPECT_THAT(shownText(), Holds("Kontrol gerekli: 1 çakışma, 0 aktarım hatası."));
+    EXPECT_THAT(rows(), ElementsAre("Öğrenci • Okul no eski\nÇakışma: Daha yeni."));
     const char* skipped =
         "Çağrı bilgisayarından gelen 1 öğrenci kaydı, zamanı okunamadığı için son eşleştirmede atlandı; diğer veriler alındı.";
     EXPECT_THAT(shownText(), Holds(skipped));

@@ -1,6 +1,7 @@
 #include "features/attendance/data/attendance_repository.h"
 
 #include "base/clock.h"
+#include "features/outbox/data/offline_sync_queue_service.h"
 
 namespace merovia {
 namespace {
@@ -42,6 +43,8 @@ std::vector<DailyAttendanceRow> AttendanceRepository::getDailyRows(const QString
 std::vector<Id> AttendanceRepository::saveDailyRows(const QString& dayKey,
                                                     const std::vector<AttendanceMark>& marks,
                                                     Origin origin) const {
+    if (origin == Origin::Local)
+        OfflineSyncQueueService::refuseOnOfflineDevice("devam kaydı yapılamaz");
     const AppUser recorder = guard().requireManageSchool();
     const Timestamp now = Clock::now();
     const bool isLocal = origin == Origin::Local;

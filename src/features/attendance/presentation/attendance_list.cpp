@@ -34,6 +34,7 @@ AttendanceList::AttendanceList(AttendanceNotes notes, Callback onChange)
 void AttendanceList::setRows(std::vector<DailyAttendanceRow> rows) {
     rows_ = std::move(rows);
     marks_.clear();
+    isChanged_.assign(rows_.size(), false);
     searchTexts_.clear();
     for (const DailyAttendanceRow& row : rows_) {
         marks_.push_back({
@@ -58,8 +59,10 @@ void AttendanceList::setSearch(const QString& text) {
 }
 
 void AttendanceList::markShownAsPresent() {
-    for (const size_t index : shown_)
+    for (const size_t index : shown_) {
         marks_[index].status = AttendanceStatus::present;
+        isChanged_[index] = true;
+    }
     placeCards();
     reportChange();
 }
@@ -112,7 +115,25 @@ void AttendanceList::takeEdit(const AttendanceMark& mark) {
     if (held == marks_.end())
         return;
     *held = mark;
+    isChanged_[held - marks_.begin()] = true;
     reportChange();
+}
+
+std::vector<AttendanceMark> AttendanceList::changedMarks() const {
+    std::vector<AttendanceMark> changed;
+    for (size_t index = 0; index < marks_.size(); ++index) {
+        if (isChanged_[index])
+            changed.push_back(marks_[index]);
+    }
+    return changed;
+}
+
+void AttendanceList::forgetChanges(const std::vector<AttendanceMark>& stored) {
+    for (const AttendanceMark& mark : stored) {
+        const auto held = std::ranges::find(marks_, mark.studentId, &AttendanceMark::studentId);
+        if (held != marks_.end() && held->status == mark.status && held->note == mark.note)
+            isChanged_[held - marks_.begin()] = false;
+    }
 }
 
 void AttendanceList::reportChange() {

@@ -25,6 +25,13 @@ public:
     /// Of every pupil, shown or not, in the order of the rows. With hidden notes they carry none.
     const std::vector<AttendanceMark>& marks() const { return marks_; }
 
+    /// Those that the user has marked since the load, or since `forgetChanges` was told of them: for a save
+    /// that must not write back what another computer changed meanwhile for the other pupils.
+    std::vector<AttendanceMark> changedMarks() const;
+
+    /// The marks were stored as they were sent; a pupil marked otherwise since then stays changed.
+    void forgetChanges(const std::vector<AttendanceMark>& stored);
+
     /// The full name of a loaded pupil, or an empty text.
     QString nameOf(Id studentId) const;
 
@@ -48,6 +55,7 @@ private:
     Callback onChange_;
     std::vector<DailyAttendanceRow> rows_;
     std::vector<AttendanceMark> marks_;
+    std::vector<bool> isChanged_; ///< beside marks_
     QStringList searchTexts_;
     QString search_;
     std::vector<size_t> shown_; ///< indices of the rows that pass the search

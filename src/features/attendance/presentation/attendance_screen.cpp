@@ -2,6 +2,7 @@
 
 #include "base/clock.h"
 #include "features/attendance/data/attendance_repository.h"
+#include "features/outbox/data/offline_sync_queue_service.h"
 #include "ui/kit.h"
 
 namespace merovia {
@@ -23,6 +24,7 @@ AttendanceScreen::AttendanceScreen()
                              "Devam takibi açılamadı:\n");
     addTitleAction(saveButton_);
     setBody(loadView_);
+    setStandingWarning(OfflineSyncQueueService::offlineDeviceNotice("devam kayıtları"));
     load();
 }
 

@@ -3,6 +3,7 @@
 #include "base/clock.h"
 #include "features/calls/data/call_repository.h"
 #include "features/calls/presentation/call_tracking_rows.h"
+#include "features/outbox/data/offline_sync_queue_service.h"
 #include "ui/kit.h"
 
 namespace merovia {
@@ -40,6 +41,7 @@ CallTrackingScreen::CallTrackingScreen()
     addTitleAction(refreshButton_);
     content_->setRetry("Tekrar Dene", [this] { load(); });
     setBody(column({aligned(tabs_, Qt::AlignLeft), grow(content_)}));
+    setStandingWarning(OfflineSyncQueueService::offlineDeviceNotice("çağrı durumu değişiklikleri"));
     showTab(activeTab);
     load();
 }
@@ -133,12 +135,16 @@ void CallTrackingScreen::changeStatus(const CallQueueItem& call, const QString& 
             isChanging_ = false;
             showCalls();
         })
-        .run([callId, status] { CallRepository().updateCallStatus(callId, status); },
-             [this, name = call.studentFullName, status] {
-                 isRecentStale_ = true;
-                 load(true);
-                 showNotice(this, name + ": " + CallStatus::label(status));
-             });
+        .run(
+            [callId, status] {
+                OfflineSyncQueueService::refuseOnOfflineDevice("çağrının durumu değiştirilemez");
+                CallRepository().updateCallStatus(callId, status);
+            },
+            [this, name = call.studentFullName, status] {
+                isRecentStale_ = true;
+                load(true);
+                showNotice(this, name + ": " + CallStatus::label(status));
+            });
 }
 
 } // namespace merovia

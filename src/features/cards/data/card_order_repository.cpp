@@ -8,6 +8,7 @@
 #include "features/cards/data/card_order_records.h"
 #include "features/cards/domain/card_order_csv.h"
 #include "features/notifications/data/notification_outbox.h"
+#include "features/outbox/data/offline_sync_queue_service.h"
 
 namespace merovia {
 namespace {
@@ -168,6 +169,7 @@ std::vector<CardOrderEvent> CardOrderRepository::getOrderEvents(Id orderId) cons
 }
 
 Id CardOrderRepository::createReplacementOrder(const ReplacementRequest& request) const {
+    OfflineSyncQueueService::refuseOnOfflineDevice("yenileme kartı siparişi oluşturulamaz");
     const AppUser user = guard().requireManageSchool();
     const Timestamp now = Clock::now();
     const NewOrder order = {
@@ -199,6 +201,7 @@ Id CardOrderRepository::createReplacementOrder(const ReplacementRequest& request
 }
 
 void CardOrderRepository::updateOrder(Id orderId, Id studentId, CardOrderProgress progress) const {
+    OfflineSyncQueueService::refuseOnOfflineDevice("kart siparişi değiştirilemez");
     const AppUser user = guard().requireManageSchool();
     if (!hasKey(CardOrderStatuses::all(), progress.status))
         throw ArgumentError("Geçersiz kart sipariş durumu.");

@@ -4,6 +4,7 @@
 #include "features/cards/data/card_order_repository.h"
 #include "features/cards/presentation/card_order_dialog.h"
 #include "features/cards/presentation/replacement_order_dialog.h"
+#include "features/outbox/data/offline_sync_queue_service.h"
 #include "ui/kit.h"
 
 namespace merovia {
@@ -94,6 +95,7 @@ CardOrderCenterScreen::CardOrderCenterScreen()
     status_->setFixedWidth(statusFilterWidth);
     setBody(column(
         {summary_, row({grow(search_), aligned(searchButton, Qt::AlignBottom), status_}), grow(loadView_)}));
+    setStandingWarning(OfflineSyncQueueService::offlineDeviceNotice("kart siparişi değişiklikleri"));
     replacementButton_ =
         setFloatingButton("Kayıp / Hasarlı / Ek Kart", "add_card", [this] { orderReplacement(); });
     applyFilter();

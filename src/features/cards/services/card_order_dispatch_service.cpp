@@ -6,6 +6,7 @@
 #include "features/cards/data/card_order_repository.h"
 #include "features/cards/data/card_vendor.h"
 #include "features/notifications/domain/notification.h"
+#include "features/outbox/data/offline_sync_queue_service.h"
 #include "features/school/data/school_order_profile_repository.h"
 
 namespace merovia {
@@ -42,6 +43,9 @@ QString buildMessage(const SchoolOrderProfile& profile, const CardOrder& order) 
 }
 
 OrderLetter compose(Id orderId) {
+    // The call computer makes its own order when the pupil reaches it; sending this one too would order
+    // twice.
+    OfflineSyncQueueService::refuseOnOfflineDevice("kart siparişi firmaya gönderilemez");
     const AppUser user = AuthorizationGuard().requireManageSchool();
     const SchoolOrderProfile profile = SchoolOrderProfileRepository::load();
     if (!profile.isComplete())
@@ -98,6 +102,7 @@ CardOrderDispatchResult CardOrderDispatchService::openWhatsAppForLatestStudentOr
 }
 
 void CardOrderDispatchService::confirmSent(Id orderId, const QString& channel) {
+    OfflineSyncQueueService::refuseOnOfflineDevice("kart siparişi firmaya gönderilemez");
     const AppUser user = AuthorizationGuard().requireManageSchool();
     const QString key = channel.trimmed().toUpper();
     CardOrderDispatchRepository().recordSent({orderId, key, recipientOn(key), user.username});

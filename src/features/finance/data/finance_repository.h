@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/record_version.h"
 #include "core/security/repository.h"
 #include "features/finance/domain/association_entry.h"
 #include "features/finance/domain/fee_records.h"
@@ -51,8 +52,10 @@ public:
     std::vector<StudentSummary> getStudentSummaries(const QString& schoolYear) const;
     std::optional<FinanceAccount> getAccount(const QString& schoolYear, Id studentId) const;
 
-    /// Stamps the account with the present time.
-    void saveAccount(FinanceAccount account) const;
+    /// Stamps the account with the present time. With `readVersion`, an account that changed since then is
+    /// refused with StaleRecordError.
+    void saveAccount(FinanceAccount account,
+                     const std::optional<ReadVersion>& readVersion = std::nullopt) const;
 
     // Newest first, cancelled ones included.
     std::vector<PeriodPayment> getPeriodPayments(const QString& schoolYear) const;

@@ -2,6 +2,7 @@
 
 #include "base/clock.h"
 #include "features/finance/data/finance_repository.h"
+#include "features/outbox/data/offline_sync_queue_service.h"
 
 namespace merovia {
 namespace {
@@ -22,6 +23,7 @@ std::vector<AssociationEntry> FinanceRepository::getAssociationEntries(const QSt
 }
 
 void FinanceRepository::addAssociationEntry(const QString& schoolYear, const AssociationEntry& entry) const {
+    OfflineSyncQueueService::refuseOnOfflineDevice("okul aile birliği kaydı eklenemez");
     const AppUser user = requireFinance();
     const FinanceSettings settings = getSettings();
     if (!settings.isEnabled || !settings.schoolType.isPublicSchool())

@@ -12,7 +12,7 @@ std::vector<StudentSummary> FinanceRepository::getStudentSummaries(const QString
     return database().query(R"(
         SELECT s.id, s.school_no, s.first_name, s.last_name, s.guardian_name, s.guardian_phone,
                c.level, c.branch, a.annual_fee_cents, a.discount_cents, a.sibling_discount_cents,
-               a.scholarship_cents, a.payment_plan_json,
+               a.scholarship_cents, a.payment_plan_json, a.updated_at AS account_updated_at,
                (SELECT SUM(p.amount_cents) FROM finance_payments p
                 WHERE p.student_id = s.id AND p.school_year = ? AND p.is_cancelled = 0) AS paid_cents
         FROM students s
@@ -29,7 +29,8 @@ std::optional<FinanceAccount> FinanceRepository::getAccount(const QString& schoo
     return FeeStore::findAccount(studentId, schoolYear);
 }
 
-void FinanceRepository::saveAccount(FinanceAccount account) const {
+void FinanceRepository::saveAccount(FinanceAccount account,
+                                    const std::optional<ReadVersion>& readVersion) const {
     const AppUser user = requireFinance();
     const Timestamp now = Clock::now();
     account.schoolYear = account.schoolYear.trimmed();
@@ -41,6 +42,11 @@ void FinanceRepository::saveAccount(FinanceAccount account) const {
             .arg(QString::number(account.studentId), account.schoolYear,
                  QString::number(account.fees.annualFeeCents), QString::number(account.fees.discountCents));
     database().transaction([&] {
+        if (readVersion) {
+            const std::optional<FinanceAccount> stored =
+                FeeStore::findAccount(account.studentId, account.schoolYear);
+            readVersion->requireCurrent(stored ? OptionalText(stored->updatedAt) : std::nullopt);
+        }
         FeeStore::storeAccount(account);
         audit({"HESAP_GUNCELLENDI", auditCategory, details, user.username, now});
     });
@@ -114,8 +120,7 @@ AddedPayment FinanceRepository::addPayment(const NewPayment& payment) const {
 }
 
 void FinanceRepository::cancelPayment(Id paymentId) const {
-    OfflineSyncQueueService::refuseOnOfflineDevice(
-        "Çevrimdışı yönetim bilgisayarında tahsilat iptal edilemez, çünkü iptal çağrı bilgisayarına aktarılamaz. Tahsilatı çağrı bilgisayarında iptal edin.");
+    OfflineSyncQueueService::refuseOnOfflineDevice("tahsilat iptal edilemez");
     const AppUser user = requireFinance();
     database().transaction([&] {
         if (database().update("finance_payments", {{"is_cancelled", true}}, "id = ? AND is_cancelled = 0",

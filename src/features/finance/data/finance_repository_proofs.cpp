@@ -3,6 +3,7 @@
 #include "base/clock.h"
 #include "features/finance/data/fee_store.h"
 #include "features/finance/data/finance_repository.h"
+#include "features/outbox/data/offline_sync_queue_service.h"
 
 namespace merovia {
 namespace {
@@ -75,6 +76,7 @@ QByteArray FinanceRepository::getPaymentProofDocument(Id proofId) const {
 }
 
 void FinanceRepository::submitPaymentProof(const QString& schoolYear, const NewPaymentProof& proof) const {
+    OfflineSyncQueueService::refuseOnOfflineDevice("dekont kaydedilemez");
     const AppUser user = requireFinance();
     const QString reference = proof.bankReference.trimmed().toUpper();
     if (!isAcceptable(proof, reference))
@@ -97,6 +99,7 @@ void FinanceRepository::submitPaymentProof(const QString& schoolYear, const NewP
 }
 
 void FinanceRepository::reviewPaymentProof(Id proofId, ProofDecision decision) const {
+    OfflineSyncQueueService::refuseOnOfflineDevice("dekont onaylanamaz veya reddedilemez");
     const AppUser user = requireFinance();
     const Timestamp now = Clock::now();
     const bool approve = decision == ProofDecision::Approve;

@@ -101,6 +101,7 @@ StudentSummary StudentSummary::fromRow(const Row& row) {
         .fees = FeeAmounts::fromRow(row),
         .paymentPlanJson = row.optionalText("payment_plan_json"),
         .paidCents = row.integer("paid_cents"),
+        .accountUpdatedAt = row.optionalText("account_updated_at"),
     };
 }
 

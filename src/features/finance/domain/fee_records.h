@@ -102,6 +102,7 @@ struct StudentSummary {
     FeeAmounts fees;
     OptionalText paymentPlanJson;
     Cents paidCents = 0;
+    OptionalText accountUpdatedAt; ///< as stored; none without an account
 
     static StudentSummary fromRow(const Row& row);
 

@@ -129,6 +129,14 @@ void StudentFinanceDialog::saveAccount() {
     Task(this)
         .busy(accountForm_->saveButton())
         .disables({paymentForm_->addButton()})
+        .onFailure([this](const Failure& failure) {
+            showFailure(this, failure.message());
+            // Shows the account as it is now, for the change to be made again over it.
+            if (failure.is<StaleRecordError>()) {
+                hasChanged_ = true;
+                load();
+            }
+        })
         .run([desk = desk_, account = accountForm_->account()] { return desk.saveAccount(account); },
              [this](const FeeDesk::Outcome& outcome) { followUp(outcome); });
 }

@@ -17,7 +17,8 @@ std::optional<Failure> failureOf(const std::function<void()>& step) {
 } // namespace
 
 FeeDesk::Outcome FeeDesk::saveAccount(const FinanceAccount& account) const {
-    FinanceRepository().saveAccount(account);
+    // The account as the dialog read it, which another window or the server may have changed since.
+    FinanceRepository().saveAccount(account, ReadVersion{nullIfBlank(account.updatedAt)});
     const FinanceAccountSyncEvent event = {
         .schoolNo = pupil_.schoolNo.value_or(""),
         .schoolYear = account.schoolYear,

@@ -3,6 +3,7 @@
 #include "base/clock.h"
 #include "features/alerts/data/admin_alert_repository.h"
 #include "features/calls/data/call_repository.h"
+#include "features/outbox/data/offline_sync_queue_service.h"
 
 namespace merovia {
 namespace {
@@ -35,6 +36,7 @@ std::vector<Guardian> StudentDeliveryRepository::guardians(Id studentId) const {
 }
 
 Id StudentDeliveryRepository::saveGuardian(Id studentId, const GuardianDraft& draft) const {
+    OfflineSyncQueueService::refuseOnOfflineDevice("teslim kişisi eklenemez");
     guard().requireManageSchool();
     if (isBlank(draft.fullName))
         throw ArgumentError("Teslim alacak kişinin adı zorunludur.");
@@ -52,6 +54,7 @@ Id StudentDeliveryRepository::saveGuardian(Id studentId, const GuardianDraft& dr
 }
 
 void StudentDeliveryRepository::setGuardianAuthorization(Id guardianId, bool isAuthorized) const {
+    OfflineSyncQueueService::refuseOnOfflineDevice("teslim kişisinin yetkisi değiştirilemez");
     guard().requireManageSchool();
     database().update("student_guardians", {{"is_authorized", isAuthorized}, {"updated_at", Clock::now()}},
                       "id = ?", {guardianId});
@@ -68,6 +71,7 @@ std::vector<Delivery> StudentDeliveryRepository::dailyDeliveries() const {
 }
 
 Id StudentDeliveryRepository::recordDelivery(Id studentId, Id guardianId) const {
+    OfflineSyncQueueService::refuseOnOfflineDevice("öğrenci teslimi kaydedilemez");
     const AppUser user = guard().requireManageSchool();
     return database().transaction([&] {
         const auto guardian =
@@ -95,6 +99,7 @@ Id StudentDeliveryRepository::recordDelivery(Id studentId, Id guardianId) const 
 }
 
 int StudentDeliveryRepository::callFamilyTogether(Id studentId) const {
+    OfflineSyncQueueService::refuseOnOfflineDevice("kardeşler birlikte çağrılamaz");
     guard().requireManageSchool();
     // Blank as the program trims, which SQL's TRIM does not do for a tab or a non-breaking blank.
     const OptionalText familyCode =

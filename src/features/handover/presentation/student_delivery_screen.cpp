@@ -2,6 +2,7 @@
 
 #include "features/handover/data/student_delivery_repository.h"
 #include "features/handover/presentation/guardian_form_dialog.h"
+#include "features/outbox/data/offline_sync_queue_service.h"
 #include "ui/focus.h"
 #include "ui/kit.h"
 
@@ -74,6 +75,8 @@ StudentDeliveryScreen::StudentDeliveryScreen()
         deliveries_,
     }));
     setScrollingBody({loadView_}, 1100);
+    setStandingWarning(OfflineSyncQueueService::offlineDeviceNotice(
+        "teslim, kardeş çağrısı ve teslim kişisi değişiklikleri"));
     showSelection();
     load();
 }

@@ -4,6 +4,7 @@
 #include "core/format/person_name.h"
 #include "features/alerts/data/admin_alert_repository.h"
 #include "features/calls/data/call_repository.h"
+#include "features/outbox/data/offline_sync_queue_service.h"
 
 namespace merovia {
 namespace {
@@ -99,6 +100,7 @@ int alertOfUnansweredCalls(Database& database, const Timestamp& now) {
 } // namespace
 
 Id TeacherMessageRepository::send(const TeacherMessageDraft& draft, std::optional<Id> senderUserId) const {
+    OfflineSyncQueueService::refuseOnOfflineDevice("öğretmen mesajı gönderilemez");
     if (isBlank(draft.subject) || isBlank(draft.body) || !hasKey(MessagePriorities::all(), draft.priority) ||
         draft.teacherIds.empty())
         throw ArgumentError("Başlık, mesaj, önem ve en az bir öğretmen gereklidir.");
@@ -118,6 +120,7 @@ Id TeacherMessageRepository::send(const TeacherMessageDraft& draft, std::optiona
 }
 
 void TeacherMessageRepository::withdraw(Id messageId) const {
+    OfflineSyncQueueService::refuseOnOfflineDevice("öğretmen mesajı geri çekilemez");
     database().update("teacher_messages", {{"status", "GERI_CEKILDI"}, {"withdrawn_at", Clock::now()}},
                       "id = ? AND status = 'AKTIF'", {messageId});
 }

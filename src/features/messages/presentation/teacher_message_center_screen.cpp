@@ -3,6 +3,7 @@
 #include "features/messages/data/teacher_message_repository.h"
 #include "features/messages/presentation/message_priority_style.h"
 #include "features/messages/presentation/teacher_message_dialog.h"
+#include "features/outbox/data/offline_sync_queue_service.h"
 
 namespace merovia {
 
@@ -51,6 +52,7 @@ TeacherMessageCenterScreen::TeacherMessageCenterScreen()
       content_(new LoadView(list_)) {
     addTitleAction(iconButton("Yenile", "refresh", [this] { load(); }));
     setBody(content_);
+    setStandingWarning(OfflineSyncQueueService::offlineDeviceNotice("öğretmen mesajları"));
     setFloatingButton("Mesaj gönder", "send", [this] { compose(); });
     load();
 }

@@ -86,9 +86,21 @@ bool OfflineSyncQueueService::isOfflineManagementDevice() {
     return qgetenv("MEROVIA_ROLE") == "yonetim";
 }
 
-void OfflineSyncQueueService::refuseOnOfflineDevice(const QString& refusal) {
+void OfflineSyncQueueService::refuseOnOfflineDevice(const QString& refusedChange) {
     if (isOfflineManagementDevice())
-        throw StateError(refusal);
+        throw OfflineDeviceRefusal(
+            QString(
+                "Çevrimdışı yönetim bilgisayarında %1, çünkü bu değişiklik çağrı bilgisayarına aktarılamaz. "
+                "İşlemi çağrı bilgisayarında yapın.")
+                .arg(refusedChange));
+}
+
+QString OfflineSyncQueueService::offlineDeviceNotice(const QString& onlyThere) {
+    if (!isOfflineManagementDevice())
+        return {};
+    return QString("Bu bilgisayar çevrimdışı çalışıyor: %1 çağrı bilgisayarına aktarılamadığı için burada "
+                   "yapılamaz. Bu işlemleri çağrı bilgisayarında yapın.")
+        .arg(onlyThere);
 }
 
 void OfflineSyncQueueService::enqueueStudent(const StudentSyncEvent& student) {
@@ -159,6 +171,22 @@ bool OfflineSyncQueueService::hasUnsentStudentEvent(const QString& schoolNo) {
            database().exists(
                "SELECT 1 FROM offline_sync_outbox WHERE event_type = ? AND entity_key = ? AND status = ?",
                {SyncEventType::studentUpsert, schoolNo.trimmed(), waiting});
+}
+
+std::vector<UnsettledSyncEvent> OfflineSyncQueueService::unsettledEvents() {
+    if (!isOfflineManagementDevice())
+        return {};
+    return database().query(
+        "SELECT event_type, entity_key, status, last_error FROM offline_sync_outbox WHERE status IN (?, ?) "
+        "ORDER BY rowid",
+        {conflicting, failed}, [](const Row& row) {
+            return UnsettledSyncEvent{
+                .eventType = row.text("event_type"),
+                .entityKey = row.text("entity_key"),
+                .isConflict = row.text("status") == conflicting,
+                .lastError = row.optionalText("last_error").value_or(""),
+            };
+        });
 }
 
 qint64 OfflineSyncQueueService::pendingCount() {

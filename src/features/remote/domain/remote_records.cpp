@@ -24,8 +24,10 @@ RemoteCall RemoteCall::fromJson(const Json& json) {
 
 RemoteStudent RemoteStudent::fromJson(const Json& json) {
     QStringList values;
-    for (const Json& value : json)
-        values << optionalTextOf(value).value_or("null");
+    for (const auto& [key, value] : json.items()) {
+        if (key != "updated_at")
+            values << optionalTextOf(value).value_or("null");
+    }
     return {
         .id = integerOf(member(json, "id")).value_or(0),
         .hasPhoto = member(json, "photo_available") == true,
@@ -36,6 +38,7 @@ RemoteStudent RemoteStudent::fromJson(const Json& json) {
         .className = optionalTextOf(member(json, "class")),
         .guardianName = optionalTextOf(member(json, "guardian_name")),
         .guardianPhone = textOf(member(json, "guardian_phone")),
+        .updatedAt = optionalTextOf(member(json, "updated_at")),
         .searchText = values.join(' '),
     };
 }
@@ -59,7 +62,7 @@ RemoteClass RemoteClass::fromJson(const Json& json) {
 }
 
 Json RemoteStudentDraft::toJson() const {
-    return {
+    Json body = {
         {"school_no", schoolNo},
         {"first_name", firstName},
         {"last_name", lastName},
@@ -68,6 +71,9 @@ Json RemoteStudentDraft::toJson() const {
         {"guardian_phone", guardianPhone},
         {"pin", pin},
     };
+    if (id)
+        body["expected_updated_at"] = expectedUpdatedAt;
+    return body;
 }
 
 } // namespace merovia

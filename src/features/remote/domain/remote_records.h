@@ -38,7 +38,8 @@ struct RemoteStudent {
     OptionalText className;
     OptionalText guardianName;
     QString guardianPhone;
-    QString searchText; ///< every value that the server sent
+    OptionalText updatedAt; ///< as the server sent it, to be sent back with an edit
+    QString searchText;     ///< every value that the server sent but the update time
 
     static RemoteStudent fromJson(const Json& json);
 };
@@ -73,6 +74,8 @@ struct RemoteStudentDraft {
     QString guardianName;
     QString guardianPhone;
     QString pin; ///< empty keeps the stored one
+    OptionalText
+        expectedUpdatedAt; ///< of an edited pupil, as listed: the server refuses to save over a newer one
 
     Json toJson() const;
 };

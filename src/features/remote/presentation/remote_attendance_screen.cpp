@@ -42,11 +42,22 @@ void RemoteAttendanceScreen::pickDay() {
 }
 
 void RemoteAttendanceScreen::save() {
+    // Only what was marked here: the office may have marked the others on the call computer meanwhile.
+    const std::vector<AttendanceMark> changed = list_->changedMarks();
+    const auto refused = [this](const Failure& failure) {
+        if (!failure.is<UnconfirmedChangeError>())
+            return showFailure(this, "Kayıt tamamlanamadı: " + failure.message());
+        showWarning(this, failure.message(), theme::warning);
+        load(day_);
+    };
     Task(this)
         .busy(saveButton_)
-        .failurePrefix("Kayıt tamamlanamadı: ")
-        .run([client = client_, day = day_, marks = list_->marks()] { client.saveAttendance(day, marks); },
-             [this] { showSuccess(this, "Öğrenci devam kayıtları kaydedildi."); });
+        .onFailure(refused)
+        .run([client = client_, day = day_, changed] { client.saveAttendance(day, changed); },
+             [this, changed] {
+                 list_->forgetChanges(changed);
+                 showSuccess(this, "Öğrenci devam kayıtları kaydedildi.");
+             });
 }
 
 } // namespace merovia

@@ -66,9 +66,19 @@ void RemoteFinanceScreen::showOverview(const RemoteFeeOverview& overview) {
 CardRow RemoteFinanceScreen::rowOf(const StudentSummary& student, const QString& schoolYear) {
     const PupilLabel& pupil = student.pupil;
     const auto openAccount = [this, student, schoolYear] {
-        (new RemoteFinanceDialog(this, client_, student, schoolYear, [this, schoolYear] {
-            load(schoolYear);
-        }))->open();
+        const auto unconfirmed = unconfirmedPayments_.find(student.id);
+        const auto onEnd = [this, studentId = student.id,
+                            schoolYear](const RemoteFinanceDialog::Ending& ending) {
+            if (ending.unconfirmedPayment)
+                unconfirmedPayments_[studentId] = *ending.unconfirmedPayment;
+            else
+                unconfirmedPayments_.erase(studentId);
+            if (ending.isListStale)
+                load(schoolYear);
+        };
+        const std::optional<RemotePayment> offered =
+            unconfirmed == unconfirmedPayments_.end() ? std::nullopt : std::optional(unconfirmed->second);
+        (new RemoteFinanceDialog(this, client_, student, schoolYear, offered, onEnd))->open();
     };
     return {
         .initials = pupil.firstName.left(1) + pupil.lastName.left(1),

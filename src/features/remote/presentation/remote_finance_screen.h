@@ -6,6 +6,8 @@
 #include "ui/page.h"
 #include "ui/text_fields.h"
 
+#include <map>
+
 namespace merovia {
 
 /// Every pupil's fee account of one school year, as the call computer holds it.
@@ -19,6 +21,7 @@ private:
     ui::CardRow rowOf(const StudentSummary& student, const QString& schoolYear);
 
     RemoteAdminClient client_;
+    std::map<Id, RemotePayment> unconfirmedPayments_; ///< by pupil: sent, but no answer came
     ui::TextField* year_;
     ui::Slot* figures_;
     ui::CardList* list_;

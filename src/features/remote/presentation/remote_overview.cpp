@@ -1,5 +1,6 @@
 #include "features/remote/presentation/remote_overview.h"
 
+#include "base/record_version.h"
 #include "features/calls/domain/call_status.h"
 #include "features/remote/presentation/remote_student_form_dialog.h"
 #include "ui/kit.h"
@@ -61,11 +62,17 @@ void RemoteOverview::refresh(bool isReconnecting) {
 }
 
 template <typename Work, typename OnDone>
-void RemoteOverview::runExclusively(const QString& connectionFailure, Work work, OnDone onDone) {
+void RemoteOverview::runExclusively(const QString& connectionFailure, Work work, OnDone onDone,
+                                    Callback reload) {
     if (isBusy_)
         return;
     setBusy(true);
-    const auto fail = [this, connectionFailure](const Failure& failure) {
+    const auto fail = [this, connectionFailure, reload](const Failure& failure) {
+        // A change that may have been stored, or a record that moved on, is shown as the server has it now.
+        if (failure.is<UnconfirmedChangeError>() || failure.is<StaleRecordError>()) {
+            showWarning(this, failure.message(), theme::warning);
+            return reload();
+        }
         showFailure(this, failure.is<StateError>() ? failure.message() : connectionFailure);
     };
     Task(this).finally([this] { setBusy(false); }).onFailure(fail).run(std::move(work), std::move(onDone));
@@ -89,7 +96,7 @@ void RemoteOverview::openStudentForm(const std::optional<RemoteStudent>& student
             const auto save = [this](const RemoteStudentDraft& draft) { saveStudent(draft); };
             (new RemoteStudentFormDialog(this, classes, current, save))->open();
         };
-    runExclusively(studentSaveFailure, load, open);
+    runExclusively(studentSaveFailure, load, open, [this] { reloadStudents(nullptr); });
 }
 
 QLayout* RemoteOverview::header() {
@@ -160,7 +167,7 @@ void RemoteOverview::acknowledgeCall(Id callId) {
     };
     runExclusively(
         "Çağrı onaylanamadı. Bağlantıyı kontrol edin.", [api = api_, callId] { api.acknowledgeCall(callId); },
-        finish);
+        finish, [this] { reloadCalls(); });
 }
 
 void RemoteOverview::completeCall(Id callId) {
@@ -171,7 +178,7 @@ void RemoteOverview::completeCall(Id callId) {
     };
     runExclusively(
         "Çağrı kapatılamadı. Bağlantıyı kontrol edin.", [api = api_, callId] { api.completeCall(callId); },
-        finish);
+        finish, [this] { reloadCalls(); });
 }
 
 void RemoteOverview::markMessageRead(Id messageId) {
@@ -199,7 +206,12 @@ void RemoteOverview::saveStudent(const RemoteStudentDraft& draft) {
         showStudents(students);
         showSuccess(this, isNew ? "Öğrenci kaydedildi." : "Öğrenci güncellendi.");
     };
-    runExclusively(studentSaveFailure, save, finish);
+    runExclusively(studentSaveFailure, save, finish, [this] { reloadStudents(nullptr); });
+}
+
+void RemoteOverview::reloadCalls() {
+    if (feed_)
+        feed_->loadCalls();
 }
 
 void RemoteOverview::setBusy(bool busy) {

@@ -36,10 +36,11 @@ private:
     void completeCall(Id callId);
     void markMessageRead(Id messageId);
     void reloadStudents(ui::Button* pressed);
+    void reloadCalls();
     void saveStudent(const RemoteStudentDraft& draft);
 
     template <typename Work, typename OnDone>
-    void runExclusively(const QString& connectionFailure, Work work, OnDone onDone);
+    void runExclusively(const QString& connectionFailure, Work work, OnDone onDone, Callback reload);
     void setBusy(bool busy);
 
     QPointer<RemoteFeed> feed_;

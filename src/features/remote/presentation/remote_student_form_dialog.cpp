@@ -59,8 +59,10 @@ RemoteStudentFormDialog::RemoteStudentFormDialog(QWidget* owner, const std::vect
                                                  std::function<void(const RemoteStudentDraft&)> onSave)
     : Dialog(owner, student ? "Öğrenciyi düzenle" : "Yeni öğrenci", 560) {
     const RemoteStudent shown = student.value_or(RemoteStudent());
-    if (student)
+    if (student) {
         studentId_ = student->id;
+        updatedAt_ = student->updatedAt;
+    }
     schoolNo_ = new TextField({.label = "Okul numarası",
                                .value = shown.schoolNo.value_or(""),
                                .maximumLength = StudentTextRules::schoolNo.maximumLength,
@@ -98,6 +100,7 @@ RemoteStudentDraft RemoteStudentFormDialog::draft() const {
         .guardianName = guardianName_->trimmed(),
         .guardianPhone = guardianPhone_->trimmed(),
         .pin = pin_->value(),
+        .expectedUpdatedAt = updatedAt_,
     };
 }
 

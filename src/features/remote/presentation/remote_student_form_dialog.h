@@ -17,6 +17,7 @@ private:
     RemoteStudentDraft draft() const;
 
     std::optional<Id> studentId_;
+    OptionalText updatedAt_; ///< of the pupil as opened
     ui::TextField* schoolNo_;
     ui::TextField* firstName_;
     ui::TextField* lastName_;

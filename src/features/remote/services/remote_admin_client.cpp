@@ -1,5 +1,6 @@
 #include "features/remote/services/remote_admin_client.h"
 
+#include "core/runtime/periods.h"
 #include "features/remote/domain/remote_records.h"
 
 namespace merovia {
@@ -29,6 +30,7 @@ StudentSummary summaryOf(const Json& row) {
                  .siblingDiscountCents = centsOf(row, "sibling_discount_cents"),
                  .scholarshipCents = centsOf(row, "scholarship_cents")},
         .paidCents = centsOf(row, "paid_cents"),
+        .accountUpdatedAt = optionalTextOf(member(row, "updated_at")),
     };
 }
 
@@ -56,7 +58,14 @@ RemoteFeeOverview RemoteAdminClient::feeOverview(const QString& schoolYear) cons
     };
 }
 
-void RemoteAdminClient::saveAccount(Id studentId, const QString& schoolYear, const FeeAmounts& fees) const {
+bool RemotePayment::isSamePaymentAs(const RemotePayment& other) const {
+    return std::tie(studentId, schoolYear, amountCents, paymentMethod, receiptNo) ==
+           std::tie(other.studentId, other.schoolYear, other.amountCents, other.paymentMethod,
+                    other.receiptNo);
+}
+
+void RemoteAdminClient::saveAccount(Id studentId, const QString& schoolYear, const FeeAmounts& fees,
+                                    const OptionalText& readUpdatedAt) const {
     const Json account = {
         {"student_id", studentId},
         {"school_year", schoolYear},
@@ -64,6 +73,7 @@ void RemoteAdminClient::saveAccount(Id studentId, const QString& schoolYear, con
         {"discount_cents", fees.discountCents},
         {"sibling_discount_cents", fees.siblingDiscountCents},
         {"scholarship_cents", fees.scholarshipCents},
+        {"expected_updated_at", readUpdatedAt},
     };
     post("/api/finance/account", account);
 }
@@ -74,7 +84,7 @@ void RemoteAdminClient::addPayment(const RemotePayment& payment) const {
         {"amount_cents", payment.amountCents}, {"payment_method", payment.paymentMethod},
         {"receipt_no", payment.receiptNo},
     };
-    post("/api/finance/payment", body);
+    post("/api/finance/payment", body, payment.idempotencyKey);
 }
 
 std::vector<DailyAttendanceRow> RemoteAdminClient::attendance(QDate day) const {
@@ -92,8 +102,13 @@ Json RemoteAdminClient::get(const QString& route) const {
     return decode({.route = route});
 }
 
-void RemoteAdminClient::post(const QString& route, const Json& body) const {
-    decode({"POST", route, body, 20s});
+void RemoteAdminClient::post(const QString& route, const Json& body, const QString& idempotencyKey) const {
+    decode({.method = "POST",
+            .route = route,
+            .body = body,
+            .timeLimit = periods().remoteChangeLimit,
+            .isChange = true,
+            .idempotencyKey = idempotencyKey});
 }
 
 Json RemoteAdminClient::decode(const ServerLink::Request& request) const {

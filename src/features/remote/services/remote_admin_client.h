@@ -18,6 +18,10 @@ struct RemotePayment {
     Cents amountCents = 0;
     QString paymentMethod;
     QString receiptNo;
+    QString idempotencyKey; ///< one for each payment, whatever number of times it is sent
+
+    /// Whether both are the same payment, whatever their keys.
+    bool isSamePaymentAs(const RemotePayment& other) const;
 };
 
 /// The call computer's finance and attendance routes as functions, for workers.
@@ -27,7 +31,9 @@ public:
 
     /// An empty year leaves the choice to the server.
     RemoteFeeOverview feeOverview(const QString& schoolYear) const;
-    void saveAccount(Id studentId, const QString& schoolYear, const FeeAmounts& fees) const;
+    /// `readUpdatedAt` is the account's update time as listed, none for an account that was missing then.
+    void saveAccount(Id studentId, const QString& schoolYear, const FeeAmounts& fees,
+                     const OptionalText& readUpdatedAt) const;
     void addPayment(const RemotePayment& payment) const;
 
     std::vector<DailyAttendanceRow> attendance(QDate day) const;
@@ -37,7 +43,7 @@ public:
 
 private:
     Json get(const QString& route) const;
-    void post(const QString& route, const Json& body) const;
+    void post(const QString& route, const Json& body, const QString& idempotencyKey = {}) const;
     Json decode(const ServerLink::Request& request) const;
 
     ServerLink link_;

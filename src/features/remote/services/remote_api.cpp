@@ -1,5 +1,6 @@
 #include "features/remote/services/remote_api.h"
 
+#include "core/runtime/periods.h"
 #include "core/security/app_roles.h"
 #include "features/calls/domain/call_status.h"
 
@@ -75,11 +76,13 @@ std::vector<RemoteCall> RemoteApi::activeCalls() const {
 }
 
 void RemoteApi::acknowledgeCall(Id callId) const {
-    link_.ask({"POST", QString("/api/calls/%1/acknowledge").arg(callId)}).accepted("Çağrı onaylanamadı.");
+    link_.ask({.method = "POST", .route = QString("/api/calls/%1/acknowledge").arg(callId), .isChange = true})
+        .accepted("Çağrı onaylanamadı.");
 }
 
 void RemoteApi::completeCall(Id callId) const {
-    link_.ask({"POST", QString("/api/calls/%1/complete").arg(callId)}).accepted("Çağrı kapatılamadı.");
+    link_.ask({.method = "POST", .route = QString("/api/calls/%1/complete").arg(callId), .isChange = true})
+        .accepted("Çağrı kapatılamadı.");
 }
 
 std::vector<RemoteMessage> RemoteApi::teacherMessages() const {
@@ -106,7 +109,13 @@ std::vector<RemoteClass> RemoteApi::classes() const {
 
 void RemoteApi::saveStudent(const RemoteStudentDraft& student) const {
     const QString route = student.id ? QString("/api/students/%1").arg(*student.id) : "/api/students";
-    link_.ask({student.id ? "PUT" : "POST", route, student.toJson(), 20s}).accepted("Öğrenci kaydedilemedi.");
+    link_
+        .ask({.method = student.id ? "PUT" : "POST",
+              .route = route,
+              .body = student.toJson(),
+              .timeLimit = periods().remoteChangeLimit,
+              .isChange = true})
+        .accepted("Öğrenci kaydedilemedi.");
 }
 
 QByteArray RemoteApi::studentPhoto(Id studentId) const {

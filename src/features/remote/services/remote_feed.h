@@ -45,9 +45,11 @@ public:
     enum class Alert { No, Yes };
     void loadTeacherMessages(Alert alert);
 
+    /// Asks for the open calls now rather than at the next poll.
+    void loadCalls();
+
 private:
     void poll();
-    void loadCalls();
     void takeCalls(std::vector<RemoteCall> calls);
     void pollFailed(const Failure& failure);
     void refreshSession();

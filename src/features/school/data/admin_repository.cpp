@@ -4,6 +4,7 @@
 #include "core/format/card_uid.h"
 #include "core/security/password_service.h"
 #include "data/database/teacher_login_codes.h"
+#include "features/outbox/data/offline_sync_queue_service.h"
 
 namespace merovia {
 namespace {
@@ -133,6 +134,7 @@ std::vector<SchoolClass> AdminRepository::getClasses(Classes which) const {
 }
 
 Id AdminRepository::saveClass(const ClassDraft& draft) const {
+    OfflineSyncQueueService::refuseOnOfflineDevice("sınıf kaydedilemez");
     const AppUser user = guard().requireManageSchool();
     const Timestamp now = Clock::now();
     const QString level = draft.level.trimmed();
@@ -160,6 +162,7 @@ Id AdminRepository::saveClass(const ClassDraft& draft) const {
 }
 
 void AdminRepository::setClassActive(Id id, bool isActive) const {
+    OfflineSyncQueueService::refuseOnOfflineDevice("sınıf aktif veya pasif yapılamaz");
     setActive({.table = classTable.name,
                .failure = "Sınıf durumu güncellenemedi.",
                .onAction = "SINIF_AKTIF",
@@ -187,6 +190,7 @@ std::vector<StaffMember> AdminRepository::getActiveTeachers() const {
 }
 
 Id AdminRepository::saveStaff(const StaffDraft& draft) const {
+    OfflineSyncQueueService::refuseOnOfflineDevice("personel kaydedilemez");
     const AppUser user = guard().requireManageSchool();
     const Timestamp now = Clock::now();
     const bool isTeacher = draft.staffType == StaffTypes::teacher;
@@ -207,6 +211,7 @@ Id AdminRepository::saveStaff(const StaffDraft& draft) const {
 }
 
 void AdminRepository::setStaffActive(Id id, bool isActive) const {
+    OfflineSyncQueueService::refuseOnOfflineDevice("personel aktif veya pasif yapılamaz");
     setActive({.table = staffTable.name,
                .failure = "Personel durumu güncellenemedi.",
                .onAction = "PERSONEL_AKTIF",
@@ -216,6 +221,7 @@ void AdminRepository::setStaffActive(Id id, bool isActive) const {
 }
 
 void AdminRepository::deleteStaffPermanently(Id id) const {
+    OfflineSyncQueueService::refuseOnOfflineDevice("personel kalıcı olarak silinemez");
     const AppUser user = guard().requireManageSchool();
     database().transaction([&] {
         if (database().exists("SELECT 1 FROM school_classes WHERE primary_teacher_id = ?", {id}))

@@ -1,5 +1,6 @@
 #include "features/school/presentation/class_management_screen.h"
 
+#include "features/outbox/data/offline_sync_queue_service.h"
 #include "features/school/data/admin_repository.h"
 #include "features/school/presentation/class_form_dialog.h"
 #include "ui/kit.h"
@@ -27,6 +28,7 @@ ClassManagementScreen::ClassManagementScreen()
       list_(new CardList("school", "Henüz sınıf eklenmemiş.")),
       loadView_(new LoadView(list_, "Sınıflar yüklenemedi:\n")) {
     setBody(loadView_);
+    setStandingWarning(OfflineSyncQueueService::offlineDeviceNotice("sınıf değişiklikleri"));
     setFloatingButton("Sınıf Ekle", "add", [this] { openForm({}); });
     load();
 }

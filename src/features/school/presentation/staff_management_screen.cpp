@@ -1,5 +1,6 @@
 #include "features/school/presentation/staff_management_screen.h"
 
+#include "features/outbox/data/offline_sync_queue_service.h"
 #include "features/school/data/admin_repository.h"
 #include "features/school/presentation/staff_form_dialog.h"
 #include "ui/kit.h"
@@ -14,6 +15,7 @@ StaffManagementScreen::StaffManagementScreen(QString staffType, const QString& t
       list_(new CardList("groups", "Henüz kayıt bulunmuyor.")),
       loadView_(new LoadView(list_, "Kayıtlar yüklenemedi:\n")) {
     setBody(loadView_);
+    setStandingWarning(OfflineSyncQueueService::offlineDeviceNotice("personel değişiklikleri"));
     addButton_ = setFloatingButton(StaffFormDialog::addLabel(staffType_), "person_add", [this] { add(); });
     load();
 }

@@ -17,7 +17,7 @@ const std::string isVisible = "(?1 IS NULL OR school_classes.primary_teacher_id 
 
 const std::string selectPupils = R"(
     SELECT students.id, school_no, first_name, last_name, class_id, level, branch, guardian_name,
-           guardian_phone, photo_path, students.is_active
+           guardian_phone, photo_path, students.is_active, students.updated_at
     FROM students LEFT JOIN school_classes ON school_classes.id = students.class_id
     WHERE )" + isVisible;
 
@@ -43,6 +43,7 @@ ListedPupil ListedPupil::fromRow(const Row& row) {
         .guardianPhone = row.optionalText("guardian_phone"),
         .photoPath = nullIfBlank(row.optionalText("photo_path")),
         .isActive = row.flag("is_active"),
+        .updatedAt = row.optionalText("updated_at"),
     };
 }
 

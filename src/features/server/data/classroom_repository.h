@@ -16,6 +16,7 @@ struct ListedPupil {
     OptionalText guardianPhone;
     OptionalText photoPath; ///< trimmed, and none when blank
     bool isActive = true;
+    OptionalText updatedAt; ///< as stored, so that an edit can send it back unchanged
 
     static ListedPupil fromRow(const Row& row);
 };

@@ -13,8 +13,11 @@ void RemoteFeeService::saveAccount(const AccountChange& change) const {
                                 .arg(QString::number(change.studentId), change.schoolYear,
                                      QString::number(change.fees.annualFeeCents));
     database().transaction([&] {
-        const auto stored =
-            FeeStore::findAccount(change.studentId, change.schoolYear).value_or(FinanceAccount());
+        const std::optional<FinanceAccount> found =
+            FeeStore::findAccount(change.studentId, change.schoolYear);
+        if (change.readVersion)
+            change.readVersion->requireCurrent(found ? OptionalText(found->updatedAt) : std::nullopt);
+        const FinanceAccount stored = found.value_or(FinanceAccount());
         FeeStore::storeAccount({
             .studentId = change.studentId,
             .schoolYear = change.schoolYear,
@@ -27,12 +30,18 @@ void RemoteFeeService::saveAccount(const AccountChange& change) const {
     });
 }
 
-void RemoteFeeService::addPayment(FinancePayment payment) const {
+void RemoteFeeService::addPayment(FinancePayment payment, const OptionalText& idempotencyKey) const {
     const AppUser user = FinanceRepository(session()).requireFinance();
     const Timestamp now = Clock::now();
     payment.paymentDate = payment.createdAt = now.toIso();
     database().transaction([&] {
+        // Inside the transaction, so that of two copies that arrive together the second finds the first.
+        if (idempotencyKey &&
+            database().exists("SELECT 1 FROM finance_payments WHERE idempotency_key = ?", {*idempotencyKey}))
+            return;
         const Id id = FeeStore::storePayment(payment);
+        if (idempotencyKey)
+            database().update("finance_payments", {{"idempotency_key", *idempotencyKey}}, "id = ?", {id});
         const QString details =
             QString("Odeme=%1; Ogrenci=%2; Tutar=%3").arg(id).arg(payment.studentId).arg(payment.amountCents);
         audit({"UZAK_ODEME_EKLENDI", FinanceRepository::auditCategory, details, user.username, now});

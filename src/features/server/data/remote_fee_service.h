@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/record_version.h"
 #include "core/security/repository.h"
 #include "features/finance/domain/fee_records.h"
 
@@ -16,13 +17,18 @@ public:
         FeeAmounts fees;
         bool keepsNote = true;
         OptionalText note;
+        std::optional<ReadVersion> readVersion; ///< none saves whatever the account holds now
     };
 
-    /// The account's instalment plan stays as it is.
+    /// The account's instalment plan stays as it is. Throws StaleRecordError for an account that changed
+    /// since `readVersion`.
     void saveAccount(const AccountChange& change) const;
 
-    /// Dates the payment now.
-    void addPayment(FinancePayment payment) const;
+    static constexpr qsizetype maximumIdempotencyKeyLength = 100;
+
+    /// Dates the payment now. A payment whose key is stored already is not stored again, so that a request
+    /// sent again after a lost answer, or twice at once, leaves one payment.
+    void addPayment(FinancePayment payment, const OptionalText& idempotencyKey = std::nullopt) const;
 };
 
 } // namespace merovia

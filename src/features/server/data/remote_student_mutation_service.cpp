@@ -1,6 +1,7 @@
 #include "features/server/data/remote_student_mutation_service.h"
 
 #include "base/clock.h"
+#include "base/record_version.h"
 #include "core/format/turkish_phone.h"
 #include "features/school/data/admin_repository.h"
 #include "features/server/data/processed_sync_events.h"
@@ -82,8 +83,14 @@ Json RemoteStudentMutationService::update(Id studentId, const Json& body) const 
     Student student = validatedValues(body);
     student.id = studentId;
     const std::optional<PreparedPin> pin = preparePin(pinOf(body), studentId);
+    const std::optional<ReadVersion> readVersion = ReadVersion::fromJson(body, "expected_updated_at");
 
     database().transaction([&] {
+        // A pupil that is gone is told apart below, as before.
+        const OptionalText stored =
+            database().text("SELECT updated_at FROM students WHERE id = ?", {studentId});
+        if (readVersion && stored)
+            readVersion->requireCurrent(stored);
         ensureSchoolNumberAvailable(student);
         changeStudent(student, StudentScope::Basics, pin);
         audit({.action = "UZAKTAN_OGRENCI_GUNCELLENDI",

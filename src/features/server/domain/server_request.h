@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace merovia {
 
 /// A request as it has arrived whole.
@@ -11,6 +13,7 @@ struct ServerRequest {
     QString path;
     QString query; ///< still encoded, without its question mark
     QString authorization;
+    std::optional<QString> idempotencyKey; ///< the Idempotency-Key header, when the client sent one
     QByteArray body;
     QString clientAddress;
 };

@@ -1,5 +1,6 @@
 #include "features/server/routes/dispatcher.h"
 
+#include "base/record_version.h"
 #include "core/logging/runtime_log_service.h"
 #include "features/server/data/remote_user_repository.h"
 
@@ -19,6 +20,9 @@ QString bearerToken(const ServerRequest& request) {
 
 /// The one map from failures to statuses. None for a failure that is not the caller's to know.
 std::optional<int> statusOf(const Failure& failure, Tells tells) {
+    // Whoever sent the update time that they read is to hear that the record has moved on, on every route.
+    if (failure.is<StaleRecordError>())
+        return 409;
     const bool tellsBoth = tells == Tells::FormatAndStateErrors;
     if (tells == Tells::Everything)
         return 400;

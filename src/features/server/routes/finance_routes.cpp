@@ -19,7 +19,8 @@ Json summaryJson(const StudentSummary& summary) {
             {"discount_cents", summary.fees.discountCents},
             {"sibling_discount_cents", summary.fees.siblingDiscountCents},
             {"scholarship_cents", summary.fees.scholarshipCents},
-            {"paid_cents", summary.paidCents}};
+            {"paid_cents", summary.paidCents},
+            {"updated_at", summary.accountUpdatedAt}};
 }
 
 std::optional<FeeAmounts> feesOf(const Json& body) {
@@ -60,11 +61,15 @@ ServerResponse saveFinanceAccount(const ApiRequest& request) {
         .fees = *fees,
         .keepsNote = !body.contains("note"),
         .note = trimmedText(body, "note", FinanceAccount::noteRule),
+        .readVersion = ReadVersion::fromJson(body, "expected_updated_at"),
     });
     return ServerResponse::ok();
 }
 
 ServerResponse addFinancePayment(const ApiRequest& request) {
+    const OptionalText idempotencyKey = nullIfBlank(request.http.idempotencyKey);
+    if (idempotencyKey && idempotencyKey->trimmed().size() > RemoteFeeService::maximumIdempotencyKeyLength)
+        return ServerResponse::error(400, "Idempotency-Key en fazla 100 karakter olabilir.");
     const Json body = request.jsonObject();
     const FinancePayment payment = {
         .studentId = idField(body, "student_id").value_or(0),
@@ -78,7 +83,8 @@ ServerResponse addFinancePayment(const ApiRequest& request) {
         return ServerResponse::error(400, "Ödeme bilgileri geçersiz.");
 
     const SessionContext session = request.callerSession();
-    RemoteFeeService(session).addPayment(payment);
+    RemoteFeeService(session).addPayment(payment, idempotencyKey ? OptionalText(idempotencyKey->trimmed())
+                                                                 : std::nullopt);
     return ServerResponse::ok(201);
 }
 

@@ -20,7 +20,8 @@ Json pupilJson(const ListedPupil& pupil) {
             {"guardian_name", pupil.guardianName},
             {"guardian_phone", pupil.guardianPhone},
             {"photo_available", pupil.photoPath.has_value()},
-            {"is_active", pupil.isActive}};
+            {"is_active", pupil.isActive},
+            {"updated_at", pupil.updatedAt}};
 }
 
 Json classJson(const SchoolClass& schoolClass) {

@@ -46,6 +46,11 @@ QString toText(beast::string_view bytes) {
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+std::optional<QString> headerOf(const http::request<http::string_body>& message, beast::string_view name) {
+    const auto field = message.find(name);
+    return field == message.end() ? std::nullopt : std::optional(toText(field->value()));
+}
+
 /// Takes the body out of the message, so that it is held once.
 ServerRequest toServerRequest(http::request<http::string_body>& message, const QString& clientAddress) {
     const QString target = toText(message.target());
@@ -54,6 +59,7 @@ ServerRequest toServerRequest(http::request<http::string_body>& message, const Q
         .path = target.section('?', 0, 0),
         .query = target.section('?', 1),
         .authorization = toText(message[http::field::authorization]),
+        .idempotencyKey = headerOf(message, "Idempotency-Key"),
         .body = QByteArray::fromStdString(message.body()),
         .clientAddress = clientAddress,
     };

@@ -1,6 +1,7 @@
 #include "features/students/data/student_repository.h"
 
 #include "base/clock.h"
+#include "base/record_version.h"
 #include "core/photos/photo_cleanup_service.h"
 #include "core/photos/photo_storage_settings.h"
 #include "features/outbox/data/offline_sync_queue_service.h"
@@ -20,6 +21,18 @@ bool hasRecordsToKeep(Database& database, Id studentId) {
     return database.exists("SELECT 1 FROM finance_payment_proofs WHERE student_id = ?", {studentId}) ||
            database.exists("SELECT 1 FROM finance_accounts WHERE student_id = ?", {studentId}) ||
            database.exists("SELECT 1 FROM student_attendance WHERE student_id = ?", {studentId});
+}
+
+/// What the form writes back. The active state is not among them: the form keeps whatever it is now.
+auto editableValuesOf(const Student& student) {
+    return std::tie(student.schoolNo, student.firstName, student.lastName, student.classId, student.className,
+                    student.branchName, student.photoPath, student.guardianName, student.guardianPhone,
+                    student.siblingGroup, student.specialStatusColor, student.specialStatusNote,
+                    student.targetUnit);
+}
+
+bool hasSameEditableValues(const Student& one, const Student& other) {
+    return editableValuesOf(one) == editableValuesOf(other);
 }
 
 void deleteRows(Database& database, Id studentId) {
@@ -66,12 +79,18 @@ Id StudentRepository::insertWithPin(const Student& student, const PinCredential&
 }
 
 void StudentRepository::updateWithOptionalPin(const Student& student,
-                                              const std::optional<PinCredential>& credential) const {
+                                              const std::optional<PinCredential>& credential,
+                                              const std::optional<Student>& asRead) const {
     const AppUser actor = guard().requireManageSchool();
     if (student.id == 0)
         throw ArgumentError("Güncellenecek öğrencinin kimliği bulunamadı.");
     const Timestamp now = Clock::now();
     database().transaction([&] {
+        // A pupil that is gone is told apart below, as before.
+        const std::optional<Student> stored =
+            database().queryOne("SELECT * FROM students WHERE id = ?", {student.id}, Student::fromRow);
+        if (asRead && stored && !hasSameEditableValues(*stored, *asRead))
+            throw StaleRecordError();
         // Whether the pupil is active is changed elsewhere: by the list, or through the server while the form
         // was open. The form must not undo that with what it read when it opened.
         const std::optional<qint64> isActive =
@@ -90,8 +109,7 @@ void StudentRepository::updateWithOptionalPin(const Student& student,
 }
 
 void StudentRepository::setActive(Id studentId, bool isActive) const {
-    OfflineSyncQueueService::refuseOnOfflineDevice(
-        "Çevrimdışı yönetim bilgisayarında öğrenci aktif veya pasif yapılamaz, çünkü bu değişiklik çağrı bilgisayarına aktarılamaz. İşlemi çağrı bilgisayarında yapın.");
+    OfflineSyncQueueService::refuseOnOfflineDevice("öğrenci aktif veya pasif yapılamaz");
     const AppUser actor = guard().requireManageSchool();
     const Timestamp now = Clock::now();
     database().transaction([&] {
@@ -106,6 +124,8 @@ void StudentRepository::setActive(Id studentId, bool isActive) const {
 }
 
 void StudentRepository::deletePermanently(Id studentId) const {
+    // The call computer's next snapshot would bring the pupil back.
+    OfflineSyncQueueService::refuseOnOfflineDevice("öğrenci kalıcı olarak silinemez");
     const AppUser actor = guard().requireManageSchool();
     // Only a pupil without calls can go, so there are no call photos to clean up afterwards.
     database().transaction([&] {

@@ -18,8 +18,10 @@ public:
     /// Stores the pupil together with the PIN and the order of a first card.
     Id insertWithPin(const Student& student, const PinCredential& credential) const;
 
-    /// Without a credential the stored PIN stays.
-    void updateWithOptionalPin(const Student& student, const std::optional<PinCredential>& credential) const;
+    /// Without a credential the stored PIN stays. Given the pupil as the editor read it, one whose stored
+    /// values that the update writes have changed since then is refused with StaleRecordError.
+    void updateWithOptionalPin(const Student& student, const std::optional<PinCredential>& credential,
+                               const std::optional<Student>& asRead = std::nullopt) const;
 
     /// Deactivating also deletes the pupil's call photos where the school has asked for that.
     void setActive(Id studentId, bool isActive) const;

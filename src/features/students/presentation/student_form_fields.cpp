@@ -98,6 +98,7 @@ StudentDraft StudentFormFields::draft() const {
         .student = student,
         .pin = pin_->trimmed(),
         .previousPhotoPath = nullIfBlank(student_.photoPath),
+        .asRead = isEditing() ? std::optional(student_) : std::nullopt,
         .newPhoto = photo_->newPhoto(),
     };
 }

@@ -1,7 +1,9 @@
 #include "features/students/presentation/student_form_screen.h"
 
+#include "base/record_version.h"
 #include "core/logging/runtime_log_service.h"
 #include "features/cards/services/card_order_dispatch_service.h"
+#include "features/outbox/data/offline_sync_queue_service.h"
 #include "features/students/presentation/student_form_fields.h"
 #include "features/students/presentation/student_save_dialogs.h"
 #include "ui/kit.h"
@@ -41,11 +43,19 @@ void StudentFormScreen::save() {
 }
 
 void StudentFormScreen::showOutcome(const StudentSaveResult& result) {
-    if (!result.studentId)
+    if (!result.studentId) {
+        // The list then holds the pupil as another window or computer left it, for the form to open again.
+        if (result.failure->failure.is<StaleRecordError>())
+            onSaved_();
         return showSaveError(this, *result.failure);
+    }
 
     onSaved_();
-    const auto goOn = [this, studentId = *result.studentId] { isEditing_ ? leave() : sendOrder(studentId); };
+    // On an offline management PC the card is ordered by the call computer, once the pupil reaches it.
+    const bool ordersHere = !isEditing_ && !OfflineSyncQueueService::isOfflineManagementDevice();
+    const auto goOn = [this, ordersHere, studentId = *result.studentId] {
+        ordersHere ? sendOrder(studentId) : leave();
+    };
     if (!result.failure)
         return goOn();
     showSavedWithFailure(this,

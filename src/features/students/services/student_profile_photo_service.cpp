@@ -6,6 +6,7 @@
 #include "base/paths.h"
 #include "core/runtime/background.h"
 #include "data/application_paths.h"
+#include "features/outbox/data/offline_sync_queue_service.h"
 
 namespace merovia {
 namespace {
@@ -36,6 +37,7 @@ PendingPhoto::~PendingPhoto() {
 }
 
 std::shared_ptr<PendingPhoto> StudentProfilePhotoService::store(const QString& sourcePath) {
+    OfflineSyncQueueService::refuseOnOfflineDevice(offlineRefusal);
     const QFileInfo source(sourcePath);
     if (!source.isFile())
         throw StateError("Seçilen fotoğraf bulunamadı.");

@@ -27,6 +27,9 @@ private:
 /// The pupils' portraits, in a folder of their own.
 class StudentProfilePhotoService {
 public:
+    /// No event carries a photo, so an offline management PC neither takes nor removes one.
+    static constexpr const char* offlineRefusal = "öğrenci fotoğrafı değiştirilemez";
+
     /// Stores an upright, reduced JPEG copy of a picture. A file that is refused leaves nothing behind.
     static std::shared_ptr<PendingPhoto> store(const QString& sourcePath);
 

@@ -1,5 +1,6 @@
 #include "features/students/services/student_save_service.h"
 
+#include "base/record_version.h"
 #include "core/logging/runtime_log_service.h"
 #include "data/database/database.h"
 #include "features/outbox/data/offline_sync_queue_service.h"
@@ -21,7 +22,11 @@ QString logDetailsOf(const Student& student) {
         .arg(student.schoolNo.value_or("").trimmed().size());
 }
 
-Id store(const Student& student, const QString& pin) {
+Id store(const StudentDraft& draft) {
+    const Student& student = draft.student;
+    const QString& pin = draft.pin;
+    if (nullIfBlank(draft.previousPhotoPath) != nullIfBlank(student.photoPath))
+        OfflineSyncQueueService::refuseOnOfflineDevice(StudentProfilePhotoService::offlineRefusal);
     const StudentRepository students;
     if (students.schoolNumberExists(student.schoolNo.value_or(""), student.id))
         throw StateError(schoolNumberTaken);
@@ -31,7 +36,7 @@ Id store(const Student& student, const QString& pin) {
     const auto credential =
         pin.isEmpty() ? std::nullopt : std::optional(StudentPinService::createCredential(pin));
     if (student.id != 0) {
-        students.updateWithOptionalPin(student, credential);
+        students.updateWithOptionalPin(student, credential, draft.asRead);
         return student.id;
     }
     if (!credential)
@@ -80,7 +85,7 @@ StudentSaveResult StudentSaveService::save(const StudentDraft& draft) {
         }
     };
 
-    attempt([&] { result.studentId = store(draft.student, draft.pin); });
+    attempt([&] { result.studentId = store(draft); });
     if (!result.studentId)
         return result;
     if (draft.newPhoto)
@@ -94,6 +99,8 @@ QString StudentSaveService::friendlyMessage(const Failure& failure) {
     // A refusal of the database tells its table and column only in SQLite's own words.
     const std::optional<DatabaseError> refusal = failure.as<DatabaseError>();
     const QString text = (failure.message() + ' ' + (refusal ? refusal->detail() : QString())).toLower();
+    if (failure.is<OfflineDeviceRefusal>() || failure.is<StaleRecordError>())
+        return failure.message();
     const bool isDuplicate = text.contains("unique");
     if (text.contains("okul numarası") || text.contains("students.school_no") ||
         (isDuplicate && text.contains("school_no")))

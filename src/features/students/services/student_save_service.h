@@ -20,6 +20,7 @@ struct StudentDraft {
     Student student; ///< without an id for a new pupil
     QString pin;     ///< empty keeps the stored one
     OptionalText previousPhotoPath;
+    std::optional<Student> asRead; ///< the pupil as the form read it; none for a new pupil
     std::shared_ptr<PendingPhoto> newPhoto;
 };
 

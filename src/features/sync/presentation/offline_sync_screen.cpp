@@ -15,7 +15,31 @@ struct OfflineSyncScreen::Standing {
     qint64 errors = 0;
     int skippedPupils = 0;
     QString username;
+    std::vector<UnsettledSyncEvent> unsettled;
 };
+
+namespace {
+
+QString subjectOf(const UnsettledSyncEvent& event) {
+    const QStringList key = event.entityKey.split('|');
+    const QString schoolNo = key.value(0);
+    if (event.eventType == SyncEventType::financeAccountUpsert)
+        return QString("Aidat hesabı • Okul no %1 • %2").arg(schoolNo, key.value(1));
+    if (event.eventType == SyncEventType::financePaymentAdd)
+        return QString("Ödeme • Okul no %1 • Makbuz %2").arg(schoolNo, key.value(1));
+    return QString("Öğrenci • Okul no %1").arg(schoolNo);
+}
+
+ui::CardRow unsettledRow(const UnsettledSyncEvent& event) {
+    return {
+        .icon = event.isConflict ? "sync_problem" : "error_outline",
+        .color = event.isConflict ? ui::theme::warning : ui::theme::danger,
+        .title = subjectOf(event),
+        .lines = {(event.isConflict ? "Çakışma: " : "Aktarım hatası: ") + event.lastError},
+    };
+}
+
+} // namespace
 
 OfflineSyncScreen::OfflineSyncScreen()
     : Page("Çevrimdışı Veri Eşleştirme"),
@@ -23,6 +47,7 @@ OfflineSyncScreen::OfflineSyncScreen()
       headline_(text({}, TextStyle::Heading)),
       status_(text("Çağrı bilgisayarı kapalıyken kayıt yapabilirsiniz.", TextStyle::Muted)),
       warning_(new Banner),
+      unsettled_(new CardList),
       skipped_(new Banner) {
     const auto submit = [this] { syncButton_->click(); };
     username_ = new TextField(
@@ -33,10 +58,13 @@ OfflineSyncScreen::OfflineSyncScreen()
                                .onSubmit = submit});
     syncButton_ = filledButton("Şimdi Eşleştir", "sync", [this] { synchronize(); });
     syncButton_->setEnabled(false);
+    unsettled_->fitToRows();
+    unsettled_->hide();
 
     setScrollingBody({
         card({row({cloud_, grow(column({headline_, status_}, 2))}, theme::cardPadding)}),
         warning_,
+        unsettled_,
         skipped_,
         card({evenRow({username_, password_}), aligned(syncButton_, Qt::AlignRight)}),
         new Banner(
@@ -53,6 +81,7 @@ void OfflineSyncScreen::load() {
             .errors = OfflineSyncQueueService::errorCount(),
             .skippedPupils = OfflineSnapshotService::skippedAtLastApply(),
             .username = OfflineSyncService::savedUsername(),
+            .unsettled = OfflineSyncQueueService::unsettledEvents(),
         };
     };
     Task(this).run(read, [this](const Standing& standing) { showStanding(standing); });
@@ -60,9 +89,21 @@ void OfflineSyncScreen::load() {
 
 void OfflineSyncScreen::showStanding(const Standing& standing) {
     const bool isWaiting = standing.pending > 0;
-    cloud_->setIcon(isWaiting ? "cloud_upload" : "cloud_done", isWaiting ? theme::warning : theme::success);
-    headline_->setText(isWaiting ? QString("%1 işlem eşleşme bekliyor").arg(standing.pending)
-                                 : "Tüm çevrimdışı işlemler eşleşti");
+    if (isWaiting) {
+        cloud_->setIcon("cloud_upload", theme::warning);
+        headline_->setText(QString("%1 işlem eşleşme bekliyor").arg(standing.pending));
+    } else if (standing.conflicts > 0) {
+        // A conflict is never sent again, so it is not waiting; but it did not reach the call computer
+        // either.
+        cloud_->setIcon("sync_problem", theme::danger);
+        headline_->setText(
+            QString("%1 işlem çakışma nedeniyle çağrı bilgisayarına aktarılmadı").arg(standing.conflicts));
+    } else {
+        cloud_->setIcon("cloud_done", theme::success);
+        headline_->setText("Tüm çevrimdışı işlemler eşleşti");
+    }
+    unsettled_->setRecords(standing.unsettled, unsettledRow);
+    unsettled_->setVisible(!standing.unsettled.empty());
     warning_->clear();
     if (standing.conflicts > 0 || standing.errors > 0) {
         warning_->setMessage(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/card_list.h"
 #include "ui/cards.h"
 #include "ui/page.h"
 #include "ui/text_fields.h"
@@ -22,7 +23,8 @@ private:
     ui::Label* headline_;
     ui::Label* status_;
     ui::Banner* warning_;
-    ui::Banner* skipped_; ///< pupils of the last snapshot that could not be read
+    ui::CardList* unsettled_; ///< the events in conflict or failed, each by name
+    ui::Banner* skipped_;     ///< pupils of the last snapshot that could not be read
     ui::TextField* username_;
     ui::TextField* password_;
     ui::Button* syncButton_;
