@@ -50,8 +50,12 @@ std::optional<Timestamp> Timestamp::tryParse(const QString& text) {
     const Duration reading = Timestamp(date, time).reading_ + fraction;
     if (!match.hasCaptured(Zone))
         return Timestamp(reading, false);
+    // The zones of the world lie from 12 hours behind UTC to 14 hours ahead of it.
+    const bool isBehind = match.capturedView(ZoneSign) == u"-";
     const minutes offset = hours(number(ZoneHour)) + minutes(number(ZoneMinute));
-    return fromEpoch(match.capturedView(ZoneSign) == u"-" ? reading + offset : reading - offset);
+    if (number(ZoneMinute) >= 60 || offset > (isBehind ? hours(12) : hours(14)))
+        return std::nullopt;
+    return fromEpoch(isBehind ? reading + offset : reading - offset);
 }
 
 Timestamp Timestamp::parse(const QString& text) {

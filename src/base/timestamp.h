@@ -27,7 +27,8 @@ public:
     static Timestamp fromEpoch(Duration sinceEpoch);
     static Timestamp fromDateTime(const QDateTime& dateTime);
 
-    /// Reads an ISO-8601 date with an optional time. A text with "Z" or an offset gives a UTC time.
+    /// Reads an ISO-8601 date with an optional time. A text with "Z" or an offset gives a UTC time; an offset
+    /// that no zone has, such as +99:99, reads as nothing.
     static std::optional<Timestamp> tryParse(const QString& text);
 
     /// Like tryParse, but throws FormatError.
