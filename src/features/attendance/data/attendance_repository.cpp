@@ -44,6 +44,9 @@ std::vector<Id> AttendanceRepository::saveDailyRows(const QString& dayKey,
                                                     Origin origin) const {
     const AppUser recorder = guard().requireManageSchool();
     const Timestamp now = Clock::now();
+    const std::optional<QDate> day = calendarDayOf(dayKey);
+    if (!day || !AttendanceDays::around(now.date()).contains(*day))
+        throw ArgumentError("Yoklama tarihi geçersiz.");
     const bool isLocal = origin == Origin::Local;
     std::vector<Id> leftOut;
     database().transaction([&] {

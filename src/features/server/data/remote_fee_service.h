@@ -18,11 +18,11 @@ public:
         OptionalText note;
     };
 
-    /// The account's instalment plan stays as it is.
-    void saveAccount(const AccountChange& change) const;
+    /// The account's instalment plan stays as it is. False, and nothing stored, without such a pupil.
+    bool saveAccount(const AccountChange& change) const;
 
-    /// Dates the payment now.
-    void addPayment(FinancePayment payment) const;
+    /// Dates the payment now. False, and nothing stored, without such a pupil.
+    bool addPayment(FinancePayment payment) const;
 };
 
 } // namespace merovia

@@ -32,6 +32,10 @@ std::optional<FeeAmounts> feesOf(const Json& body) {
     return FeeAmounts{*annualFee, *discount, *siblingDiscount, *scholarship};
 }
 
+ServerResponse missingStudent() {
+    return ServerResponse::error(404, "Öğrenci bulunamadı.");
+}
+
 } // namespace
 
 ServerResponse financeSummary(const ApiRequest& request) {
@@ -50,18 +54,18 @@ ServerResponse saveFinanceAccount(const ApiRequest& request) {
     const std::optional<Id> studentId = idField(body, "student_id");
     const QString schoolYear = trimmedText(body, "school_year", schoolYearRule).value_or("");
     const std::optional<FeeAmounts> fees = feesOf(body);
-    if (!studentId || !hasSchoolYearForm(schoolYear) || !fees || !fees->isValid())
+    if (!studentId || !isSchoolYear(schoolYear) || !fees || !fees->isValid())
         return ServerResponse::error(400, "Aidat bilgileri geçersiz.");
 
     const SessionContext session = request.callerSession();
-    RemoteFeeService(session).saveAccount({
+    const bool isSaved = RemoteFeeService(session).saveAccount({
         .studentId = *studentId,
         .schoolYear = schoolYear,
         .fees = *fees,
         .keepsNote = !body.contains("note"),
         .note = trimmedText(body, "note", FinanceAccount::noteRule),
     });
-    return ServerResponse::ok();
+    return isSaved ? ServerResponse::ok() : missingStudent();
 }
 
 ServerResponse addFinancePayment(const ApiRequest& request) {
@@ -78,8 +82,7 @@ ServerResponse addFinancePayment(const ApiRequest& request) {
         return ServerResponse::error(400, "Ödeme bilgileri geçersiz.");
 
     const SessionContext session = request.callerSession();
-    RemoteFeeService(session).addPayment(payment);
-    return ServerResponse::ok(201);
+    return RemoteFeeService(session).addPayment(payment) ? ServerResponse::ok(201) : missingStudent();
 }
 
 ServerResponse syncOfflineFinanceAccount(const ApiRequest& request) {
