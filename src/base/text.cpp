@@ -27,6 +27,20 @@ bool isHidden(char16_t character) {
     return isControl || isSeparator || isDirectionMark || reorders;
 }
 
+/// The code points that Unicode asks a program to show as nothing at all (Default_Ignorable_Code_Point):
+/// soft hyphens, zero-width spaces and joiners, fillers, variation selectors and tags. In a name or a number
+/// they make two texts that look the same differ, so "Al\u200bi" would pass for "Ali".
+bool isInvisible(char32_t point) {
+    static constexpr std::pair<char32_t, char32_t> ranges[] = {
+        {0x00ad, 0x00ad},   {0x034f, 0x034f},   {0x061c, 0x061c}, {0x115f, 0x1160}, {0x17b4, 0x17b5},
+        {0x180b, 0x180f},   {0x200b, 0x200f},   {0x202a, 0x202e}, {0x2060, 0x206f}, {0x3164, 0x3164},
+        {0xfe00, 0xfe0f},   {0xfeff, 0xfeff},   {0xffa0, 0xffa0}, {0xfff0, 0xfff8}, {0x1bca0, 0x1bca3},
+        {0x1d173, 0x1d17a}, {0xe0000, 0xe0fff},
+    };
+    return std::ranges::any_of(
+        ranges, [point](const auto& range) { return point >= range.first && point <= range.second; });
+}
+
 } // namespace
 
 bool isBlank(const OptionalText& text) {
@@ -85,7 +99,13 @@ TextFault textFault(const QString& text, TextRule rule) {
     const auto isRefused = [&rule](QChar character) {
         return isHidden(character.unicode()) && !(rule.isMultiline && isLineBreakOrTab(character.unicode()));
     };
-    return std::ranges::any_of(text, isRefused) ? TextFault::HiddenCharacter : TextFault::None;
+    if (std::ranges::any_of(text, isRefused))
+        return TextFault::HiddenCharacter;
+    // A note may need a joiner or a variation selector to write a word or a sign; a line that names
+    // something may not.
+    if (!rule.isMultiline && std::ranges::any_of(text.toUcs4(), isInvisible))
+        return TextFault::InvisibleCharacter;
+    return TextFault::None;
 }
 
 QString composed(const QString& text) {

@@ -52,10 +52,12 @@ struct TextRule {
 enum class TextFault {
     None,
     TooLong,
-    HiddenCharacter, ///< a control character, or a mark that reorders the text on screen
+    HiddenCharacter,    ///< a control character, or a mark that reorders the text on screen
+    InvisibleCharacter, ///< in a one-line field, a character that is shown as nothing, such as U+200B
 };
 
-/// Tabs and line breaks pass only where the field may break into lines. The length is counted as a text
+/// Tabs and line breaks pass only where the field may break into lines, and characters that are shown as
+/// nothing only where it may. The length is counted as a text
 /// field counts it, in UTF-16 units.
 TextFault textFault(const QString& text, TextRule rule);
 

@@ -18,7 +18,19 @@ using std::chrono::seconds;
 
 const QDate epochDay(1970, 1, 1);
 
+bool hasFourDigitYear(QDate date) {
+    return date.year() >= 1 && date.year() <= 9999;
+}
+
 } // namespace
+
+/// None for a moment that would not read back from its stored form, in its own clock or in UTC: the first
+/// day of year 1 in local time may lie in year 0 in UTC.
+std::optional<Timestamp> Timestamp::writable(const Timestamp& time) {
+    if (!hasFourDigitYear(time.date()) || !hasFourDigitYear(time.toUtc().date()))
+        return std::nullopt;
+    return time;
+}
 
 Timestamp::Timestamp(QDate date, QTime time)
     : reading_(days(epochDay.daysTo(date)) + milliseconds(time.msecsSinceStartOfDay())) {}
@@ -49,9 +61,13 @@ std::optional<Timestamp> Timestamp::tryParse(const QString& text) {
     const Duration fraction(match.captured(Fraction).leftJustified(6, '0', true).toInt());
     const Duration reading = Timestamp(date, time).reading_ + fraction;
     if (!match.hasCaptured(Zone))
-        return Timestamp(reading, false);
+        return writable(Timestamp(reading, false));
+    // The zones of the world lie from 12 hours behind UTC to 14 hours ahead of it.
+    const bool isBehind = match.capturedView(ZoneSign) == u"-";
     const minutes offset = hours(number(ZoneHour)) + minutes(number(ZoneMinute));
-    return fromEpoch(match.capturedView(ZoneSign) == u"-" ? reading + offset : reading - offset);
+    if (number(ZoneMinute) >= 60 || offset > (isBehind ? hours(12) : hours(14)))
+        return std::nullopt;
+    return writable(fromEpoch(isBehind ? reading + offset : reading - offset));
 }
 
 Timestamp Timestamp::parse(const QString& text) {

@@ -27,7 +27,9 @@ public:
     static Timestamp fromEpoch(Duration sinceEpoch);
     static Timestamp fromDateTime(const QDateTime& dateTime);
 
-    /// Reads an ISO-8601 date with an optional time. A text with "Z" or an offset gives a UTC time.
+    /// Reads an ISO-8601 date with an optional time. A text with "Z" or an offset gives a UTC time; an offset
+    /// that no zone has, such as +99:99, reads as nothing, and so does a moment whose stored form, local or
+    /// UTC, would need a year outside 1 to 9999.
     static std::optional<Timestamp> tryParse(const QString& text);
 
     /// Like tryParse, but throws FormatError.
@@ -58,6 +60,8 @@ public:
 
 private:
     Timestamp(Duration reading, bool isUtc) : reading_(reading), isUtc_(isUtc) {}
+
+    static std::optional<Timestamp> writable(const Timestamp& time);
 
     Duration reading_{}; // since this clock showed 1970-01-01 00:00
     bool isUtc_ = false;

@@ -19,6 +19,8 @@ Check fitting(TextRule rule, Check next) {
             return QString("En fazla %1 karakter olabilir.").arg(rule.maximumLength);
         case TextFault::HiddenCharacter:
             return "Kontrol karakteri veya yön işareti içeremez.";
+        case TextFault::InvisibleCharacter:
+            return "Görünmeyen karakter içeremez.";
         case TextFault::None:
             break;
         }

@@ -25,6 +25,16 @@ TEST(Timestamps, GiveBackTheStoredTextAndRefuseWhatIsNoTime) {
         EXPECT_FALSE(Timestamp::tryParse(text)) << text;
 }
 
+TEST(Timestamps, TakeOnlyOffsetsThatAZoneHasAndYearsThatCanBeWrittenBack) {
+    for (const char* text : {"2026-03-09T10:00:00+14:00", "2026-03-09T10:00:00-12:00",
+                             "2026-03-09T10:00:00+05:45", "0001-01-02T00:00:00", "9999-12-30T00:00:00Z"})
+        EXPECT_EQ(Timestamp::tryParse(Timestamp::parse(text).toIso()), Timestamp::parse(text)) << text;
+    for (const char* text : {"2026-03-09T10:00:00+99:99", "2026-03-09T10:00:00+14:01",
+                             "2026-03-09T10:00:00-12:30", "2026-03-09T10:00:00+03:60", "0001-01-01T00:00:00",
+                             "0001-01-01T00:00:00+01:00", "9999-12-31T23:00:00-02:00"})
+        EXPECT_FALSE(Timestamp::tryParse(text)) << text;
+}
+
 TEST(Timestamps, TakeOnlyDaysThatAreOnTheCalendar) {
     for (const char* text : {"2026-02-28", "2028-02-29", "2026-12-31"})
         EXPECT_EQ(isoDate(calendarDayOf(text).value()), text);
@@ -133,6 +143,16 @@ TEST(Texts, KeepHiddenCharactersAndOverlongTextOutOfAField) {
         {"A\r\nB\tC", lines, TextFault::None},
         {"A\u2028B", lines, TextFault::HiddenCharacter},
         {"A" + QString(QChar(0)) + "B", lines, TextFault::HiddenCharacter},
+        // Shown as nothing: refused on a line, which names something, and taken in a note, where a joiner
+        // or a variation selector may belong to a word or a sign.
+        {"Al\u200bi", line, TextFault::InvisibleCharacter},
+        {"A\ufeffli", line, TextFault::InvisibleCharacter},
+        {"A\u00adB", line, TextFault::InvisibleCharacter},
+        {"A\u180eB", line, TextFault::InvisibleCharacter},
+        {"\u3164", line, TextFault::InvisibleCharacter},
+        {"A\U000e0041", line, TextFault::InvisibleCharacter},
+        {"A\u2764\ufe0f", line, TextFault::InvisibleCharacter},
+        {"A\u200dB\ufe0f", lines, TextFault::None},
     };
     for (const auto& [text, rule, fault] : cases)
         EXPECT_EQ(textFault(text, rule), fault) << text;

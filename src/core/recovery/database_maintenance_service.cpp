@@ -175,6 +175,10 @@ OptionalText DatabaseMaintenanceService::createVerifiedBackup(Occasion occasion)
     return createBackupFromOpenDatabase(DatabaseService::instance().database(), regularBackups, occasion);
 }
 
+QString DatabaseMaintenanceService::preRestoreBackupPath(const QString& stamp) {
+    return databaseBackupFolder() + '/' + preRestoreBackups.prefix + stamp + ".db";
+}
+
 OptionalText DatabaseMaintenanceService::createVerifiedBackupFromFile(const QString& path) {
     if (!database_files::hasContent(path))
         return std::nullopt;

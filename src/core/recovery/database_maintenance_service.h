@@ -60,6 +60,9 @@ public:
     static void removeUnfinishedBackups();
 
     static QString databaseBackupFolder();
+
+    /// Where `createVerifiedBackupFromFile` puts a backup that it made at that time ("yyyyMMdd_HHmmss").
+    static QString preRestoreBackupPath(const QString& stamp);
 };
 
 } // namespace merovia

@@ -100,8 +100,10 @@ PendingDatabaseRestore readDescriptorOrArchiveIt() {
 void applyRestore(const PendingDatabaseRestore& restore, const RecoveryLock& lock) {
     checkStagedCopy(restore);
     // They match when an earlier start was cut off after the swap.
-    if (const LiveDatabaseFile live(lock); !live.matches(restore.sha256))
+    const LiveDatabaseFile live(lock);
+    if (!live.matches(restore.sha256))
         live.replaceWith(restore.stagedPath);
+    tidyUp([&] { live.removeCopiesOfEarlierAttempts(); });
 }
 
 } // namespace

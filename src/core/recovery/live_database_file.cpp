@@ -9,7 +9,10 @@
 #include "data/database/database.h"
 #include "data/database/database_failure.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 namespace merovia {
 namespace {
@@ -35,8 +38,12 @@ bool LiveDatabaseFile::matches(const QString& sha256) const {
 
 void LiveDatabaseFile::replaceWith(const QString& source) const {
     requireUnused();
-    const QString stamp = Clock::now().format("yyyyMMdd_HHmmss");
-    const bool isBackedUp = backUp();
+    // The side copies take the backup's time, so that a later start can tell which backup holds what a
+    // rollback copy holds.
+    const QString start = Clock::now().format("yyyyMMdd_HHmmss");
+    const OptionalText backup = backUp();
+    const bool isBackedUp = backup.has_value();
+    const QString stamp = backup ? QFileInfo(*backup).completeBaseName().section('_', -2) : start;
 
     const database_files::Scratch incoming(path_ + ".restore_incoming_" + stamp);
     database_files::copy(source, incoming.path());
@@ -95,8 +102,26 @@ bool LiveDatabaseFile::hasLog() const {
     return std::ranges::any_of(database_files::logSuffixes, isPresent);
 }
 
-/// False for a database that is missing or too damaged for a backup.
-bool LiveDatabaseFile::backUp() const {
+void LiveDatabaseFile::removeCopiesOfEarlierAttempts() const {
+    static const QRegularExpression sideCopy(
+        R"(\.restore_(incoming|rollback)_(\d{8}_\d{6})(?:-shm|-wal|-journal)?\z)");
+    const QFileInfo live(path_);
+    for (const QFileInfo& file :
+         QDir(live.absolutePath()).entryInfoList({live.fileName() + ".restore_*"}, QDir::Files)) {
+        const QRegularExpressionMatch match = sideCopy.match(file.fileName().sliced(live.fileName().size()));
+        if (!match.hasMatch())
+            continue;
+        const bool isRollback = match.captured(1) == u"rollback";
+        if (isRollback && !DatabaseMaintenanceService::inspectDatabaseFile(
+                               DatabaseMaintenanceService::preRestoreBackupPath(match.captured(2)))
+                               .isHealthy)
+            continue;
+        database_files::remove(file.filePath());
+    }
+}
+
+/// None for a database that is missing or too damaged for a backup.
+OptionalText LiveDatabaseFile::backUp() const {
     const bool isHealthy = DatabaseMaintenanceService::inspectDatabaseFile(path_).isHealthy;
     OptionalText backup;
     try {
@@ -110,7 +135,7 @@ bool LiveDatabaseFile::backUp() const {
     }
     if (isHealthy && !backup)
         throw StateError(noBackup);
-    return backup.has_value();
+    return backup;
 }
 
 void LiveDatabaseFile::copyRawTo(const QString& rollback) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/errors.h"
+#include "base/text.h"
 #include "core/recovery/recovery_lock.h"
 
 namespace merovia {
@@ -28,9 +29,14 @@ public:
     /// point the file is whole: the old one or the new one.
     void replaceWith(const QString& source) const;
 
+    /// Once a restore is complete, removes what restores cut off by a crash left beside the database: every
+    /// incoming copy, and each rollback copy whose attempt made a sound backup of the same database. A
+    /// rollback copy without one may be the only way back, and stays.
+    void removeCopiesOfEarlierAttempts() const;
+
 private:
     bool hasLog() const;
-    bool backUp() const;
+    OptionalText backUp() const;
     void copyRawTo(const QString& rollback) const;
     void rollBack(const QString& rollback, bool wasReplaced) const;
 

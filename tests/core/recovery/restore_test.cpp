@@ -155,6 +155,36 @@ TEST_F(Restore, NeedsNoBackupWithoutALiveFileOrWhenItWasAlreadyApplied) {
     EXPECT_EQ(count("students"), 1);
 }
 
+TEST_F(Restore, OnceDoneItRemovesTheCopiesOfAnAttemptCutOffBeforeButNotTheOnlyWayBack) {
+    // A raw copy of a damaged database, which no backup holds.
+    const QString onlyWayBack = live + ".restore_rollback_20250101_000000";
+    writeFileAtomically(onlyWayBack, "bozuk");
+    for (const bool wasSwapped : {false, true}) {
+        closeDatabase();
+        clock.advance(1h);
+        const PendingDatabaseRestore restore = schedule(backup);
+        // What an attempt that was killed midway left: its backup of the live database, its raw copy of it
+        // with the log, and its copy of the incoming one.
+        const QString earlier = Clock::now().format("yyyyMMdd_HHmmss");
+        ASSERT_TRUE(QFile::copy(backup, inBackupFolder("pre_restore_" + earlier + ".db")));
+        ASSERT_TRUE(QFile::copy(live, live + ".restore_rollback_" + earlier));
+        writeFileAtomically(live + ".restore_rollback_" + earlier + "-wal", "log");
+        ASSERT_TRUE(QFile::copy(backup, live + ".restore_incoming_" + earlier));
+        if (wasSwapped) {
+            database_files::removeCompanions(live);
+            QFile::remove(live);
+            ASSERT_TRUE(QFile::copy(restore.stagedPath, live));
+        }
+        clock.advance(1s);
+        EXPECT_NE(Recovery::applyPendingRestoreIfAny(), std::nullopt);
+        EXPECT_THAT(filesIn(ApplicationPaths::databaseFolder()),
+                    ElementsAre("merovia.db", "merovia.db.restore_rollback_20250101_000000"))
+            << wasSwapped;
+        EXPECT_EQ(count("students"), 1);
+    }
+    EXPECT_EQ(readFile(onlyWayBack), "bozuk");
+}
+
 TEST_F(Restore, NeitherItNorAResetTouchesADatabaseThatAnotherProcessHasOpenButBothWaitForItsEnd) {
     Child otherProcess({"sqlite3", live});
     otherProcess.write("SELECT COUNT(*) FROM students;\n");

@@ -97,6 +97,45 @@ TEST_F(StudentFees, APlanNeedsACountAndANetFeeAndIsStoredOnlyWithTheAccount) {
     EXPECT_EQ(count("finance_accounts"), 0);
 }
 
+TEST_F(StudentFees, APlanThatNoLongerAddsUpIsNotStored) {
+    type("Yıllık / dönemlik ücret", "12000");
+    type("Taksit sayısı", "12");
+    click("Taksit planı oluştur");
+    click("Tamam");
+    type("Genel indirim", "1000");
+    click("Ücret Bilgisini Kaydet");
+    EXPECT_EQ(notice(),
+              "Taksit planının toplamı indirimlerden sonra kalan ücrete eşit değil. Taksit planını yeniden "
+              "oluşturun.");
+    screenshot("finance-student-plan-mismatch");
+    EXPECT_EQ(count("finance_accounts"), 0);
+
+    click("Taksit planı oluştur");
+    click("Tamam");
+    click("Ücret Bilgisini Kaydet");
+    EXPECT_EQ(count("finance_accounts WHERE discount_cents = 100000 AND payment_plan_json LIKE '%91667%'"),
+              1);
+}
+
+TEST_F(StudentFees, APaymentTakesNoteAndPayerOnlyAsTheirStoredNoteCanHoldThem) {
+    type("Alınan ödeme", "100");
+    type("Ödemeyi yapan veli / kişi", QString(60, u'a'));
+    type("Ödeme açıklaması", QString(440, u'n'));
+    type("Makbuz numarası", "M-\u200b17");
+    click("Ödeme Ekle");
+    EXPECT_EQ(field("Makbuz numarası")->error(), "Görünmeyen karakter içeremez.");
+    EXPECT_EQ(field("Ödeme açıklaması")->error(),
+              "Ödeme açıklaması, ödeyenin adıyla birlikte 500 karakteri aşıyor. Açıklamayı kısaltın.");
+    screenshot("finance-student-payment-note");
+    EXPECT_EQ(count("finance_payments"), 0);
+
+    type("Makbuz numarası", "M-17");
+    type("Ödeme açıklaması", QString(429, u'n'));
+    click("Ödeme Ekle");
+    click("Kapat");
+    EXPECT_EQ(count("finance_payments WHERE LENGTH(note) = 500"), 1);
+}
+
 TEST_F(StudentFees, AnOfflinePcQueuesWhatItStored) {
     const auto offline = workOffline();
     type("Yıllık / dönemlik ücret", "500");

@@ -129,7 +129,16 @@ TEST_F(Classroom, ATeacherCallsAnOwnPupilOnceAndSeesTheCallThrough) {
     EXPECT_EQ(teacher.post("/api/calls/01/complete").bytes, R"({"ok":true,"status":"TESLIM_EDILDI"})");
     EXPECT_EQ(call(elif.id).status, 201);
     EXPECT_EQ(director.post("/api/calls/77/complete").status, 403);
-    EXPECT_EQ(director.post("/api/calls/99999999999999999999/complete").status, 500);
+    // Digits beyond 64 bits name no call and no message; the answer says so, and nothing changes.
+    const QString before = toJsonText(teacher.get("/api/calls").json());
+    for (const char* target :
+         {"/api/calls/99999999999999999999/acknowledge", "/api/calls/18446744073709551616/complete",
+          "/api/messages/9223372036854775808/read"})
+        EXPECT_EQ(teacher.post(target).outcome(), "400 Adresteki kayıt numarası geçersiz.") << target;
+    EXPECT_EQ(director.post("/api/calls/99999999999999999999/complete").outcome(),
+              "400 Adresteki kayıt numarası geçersiz.");
+    EXPECT_EQ(toJsonText(teacher.get("/api/calls").json()), before);
+    EXPECT_THAT(errorLog(), testing::Not(Holds("YEREL_SUNUCU_ISTEK")));
 
     // A call that nobody closed last evening waits for nobody this morning.
     const Id evening = addCall(mert.id, {.status = "HAZIRLANIYOR", .createdAt = Clock::now() - 12h - 1s});

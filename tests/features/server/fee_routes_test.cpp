@@ -19,7 +19,15 @@ Json with(Json body, const Json& changes) {
     return body;
 }
 
-const char* plan = R"({"version":1,"installments":[{"due_date":"2025-09-15","amount_cents":0}]})";
+/// A plan as the payment centre writes it, of instalments with these amounts.
+std::string planOf(std::initializer_list<Cents> amounts) {
+    Json installments = Json::array();
+    for (const Cents amount : amounts)
+        installments.push_back({{"due_date", "2025-09-15"}, {"amount_cents", amount}});
+    return toJsonBytes(Json{{"version", 1}, {"installments", installments}}).toStdString();
+}
+
+const std::string plan = planOf({0});
 
 class FeeRoutes : public ServerTest {
 protected:
@@ -152,8 +160,10 @@ TEST_F(FeeRoutes, APaymentSentAgainUnderItsKeyIsStoredOnce) {
 TEST_F(FeeRoutes, BadContentChangesNothing) {
     const QString badAccount = "400 Aidat bilgileri geçersiz.";
     const QString badPayment = "400 Ödeme bilgileri geçersiz.";
+    const QString planMismatch = "400 Taksit planının toplamı indirimlerden sonra kalan ücrete eşit değil. "
+                                 "Taksit planını yeniden oluşturun.";
     const qint64 huge = std::numeric_limits<qint64>::max();
-    const std::vector<std::tuple<QString, Json, QString>> cases = {
+    std::vector<std::tuple<QString, Json, QString>> cases = {
         {"finance/account", with(account, {{"scholarship_cents", 301}}), badAccount},
         {"finance/account", with(account, {{"discount_cents", huge}, {"scholarship_cents", huge}}),
          badAccount},
@@ -168,12 +178,15 @@ TEST_F(FeeRoutes, BadContentChangesNothing) {
         {"finance/payment", with(payment, {{"payment_method", "nakit"}}), badPayment},
         {"finance/payment", with(payment, {{"amount_cents", 0}}), badPayment},
         {"finance/payment", with(payment, {{"amount_cents", huge}}), badPayment},
-        {"finance/payment", with(payment, {{"student_id", 99}}), failed},
+        {"finance/payment", with(payment, {{"student_id", 99}}), "404 Öğrenci bulunamadı."},
+        {"finance/account", with(account, {{"student_id", 99}}), "404 Öğrenci bulunamadı."},
         {"finance/payment", with(payment, {{"payment_method", "BITCOIN"}}), badPayment},
         {"finance/payment", with(payment, {{"receipt_no", std::string("M-\0", 3)}}),
          "400 receipt_no alanı kontrol karakteri veya yön işareti içeremez."},
         {"finance/payment", with(payment, {{"note", std::string(501, 'n')}}),
          "400 note alanı en fazla 500 karakter olabilir."},
+        {"finance/payment", with(payment, {{"receipt_no", "M-\u200b17"}}),
+         "400 receipt_no alanı görünmeyen karakter içeremez."},
         {"offline-sync/finance-account", with(accountEvent, {{"event_id", " "}}),
          "400 event_id alanı zorunludur."},
         {"offline-sync/finance-account", with(accountEvent, {{"updated_at", "dün"}}),
@@ -193,6 +206,17 @@ TEST_F(FeeRoutes, BadContentChangesNothing) {
          "400 Taksit planı okunamadı."},
         {"offline-sync/finance-account", with(accountEvent, {{"note", "\u202eton"}}),
          "400 note alanı kontrol karakteri veya yön işareti içeremez."},
+        {"offline-sync/finance-account", with(accountEvent, {{"updated_at", "2026-03-09T11:05:00+99:99"}}),
+         "400 Aidat güncelleme tarihi geçersiz."},
+        {"offline-sync/finance-account",
+         with(accountEvent, {{"annual_fee_cents", 600'000}, {"payment_plan_json", planOf({999'999'999})}}),
+         planMismatch},
+        {"offline-sync/finance-account",
+         with(accountEvent,
+              {{"annual_fee_cents", 600'000}, {"payment_plan_json", planOf({300'000, 299'999})}}),
+         planMismatch},
+        {"offline-sync/finance-account", with(accountEvent, {{"payment_plan_json", planOf({})}}),
+         planMismatch},
         {"offline-sync/finance-payment", with(paymentEvent, {{"amount_cents", 0}}), badPayment},
         {"offline-sync/finance-payment", with(paymentEvent, {{"payment_method", ""}}),
          "400 payment_method alanı zorunludur."},
@@ -207,13 +231,50 @@ TEST_F(FeeRoutes, BadContentChangesNothing) {
          "400 receipt_no alanı kontrol karakteri veya yön işareti içeremez."},
         {"offline-sync/finance-payment", with(paymentEvent, {{"payer_name", Json::array({"Ayşe"})}}),
          "400 payer_name alanı metin olmalıdır."},
+        {"offline-sync/finance-payment", with(paymentEvent, {{"receipt_no", "M-\ufeff17"}}),
+         "400 receipt_no alanı görünmeyen karakter içeremez."},
+        {"offline-sync/finance-payment",
+         with(paymentEvent, {{"payer_name", std::string(100, 'a')}, {"note", std::string(500, 'n')}}),
+         "400 Ödeme açıklaması, ödeyenin adıyla birlikte 500 karakteri aşıyor. Açıklamayı kısaltın."},
     };
+    // Years that the settings would not take, on every route that stores one.
+    for (const char* year : {"2026-2028", "2027-2026", "9999-0000", "2026-2026"}) {
+        cases.push_back({"finance/account", with(account, {{"school_year", year}}), badAccount});
+        cases.push_back({"finance/payment", with(payment, {{"school_year", year}}), badPayment});
+        cases.push_back({"offline-sync/finance-account", with(accountEvent, {{"school_year", year}}),
+                         "400 Eğitim dönemi geçersiz."});
+        cases.push_back(
+            {"offline-sync/finance-payment", with(paymentEvent, {{"school_year", year}}), badPayment});
+    }
+    // Days before any that the payment proof form offers, after this clock's now, or in no zone of the world.
+    for (const char* date :
+         {"0001-01-01T10:00:00", "1999-12-31T23:59:59", "2100-01-01T00:00:00", "9999-12-31T00:00:00",
+          "2026-03-09T14:05:00.001", "2026-03-09T11:05:01Z", "2026-03-09T10:00:00+99:99",
+          "2026-03-09T10:00:00+14:01", "2026-03-09T10:00:00-12:30", "2026-03-09T10:00:00+03:60"})
+        cases.push_back(
+            {"offline-sync/finance-payment", with(paymentEvent, {{"payment_date", date}}), badPayment});
     addStudent({.isActive = false});
     const QStringList auditBefore = auditTrail();
     for (const auto& [route, body, outcome] : cases)
         EXPECT_EQ(director.post("/api/" + route, body).outcome(), outcome) << body;
     EXPECT_EQ(count("finance_accounts") + count("finance_payments") + count("processed_sync_events"), 0);
     EXPECT_EQ(auditTrail(), auditBefore);
+
+    // What the forms can give is still stored, at the edges of what they give too.
+    EXPECT_EQ(director.post("/api/finance/account", account).status, 200);
+    EXPECT_EQ(director.post("/api/finance/payment", payment).status, 201);
+    const Json edges = with(accountEvent, {{"school_year", "2026-2027"},
+                                           {"annual_fee_cents", 600'000},
+                                           {"payment_plan_json", planOf({299'500, 299'500})}});
+    EXPECT_EQ(director.post("/api/offline-sync/finance-account", edges).bytes, R"({"ok":true})");
+    for (const char* date : {"2000-01-01T00:00:00", "2026-03-09T14:05:00", "2026-03-09T11:05:00+00:00",
+                             "2026-03-08T10:00:00-12:00", "2026-03-09T10:00:00+14:00"}) {
+        const Json event =
+            with(paymentEvent, {{"event_id", date}, {"receipt_no", date}, {"payment_date", date}});
+        EXPECT_EQ(director.post("/api/offline-sync/finance-payment", event).bytes, R"({"ok":true})") << date;
+    }
+    EXPECT_EQ(count("finance_accounts"), 2);
+    EXPECT_EQ(count("finance_payments"), 6);
 }
 
 TEST_F(FeeRoutes, AFoundersAccountTakesTheMoneyFromTheDirectorButNotTheSchool) {
@@ -235,15 +296,39 @@ TEST_F(FeeRoutes, AnAccountEventAppliesOnceAndNeverOverANewerAccount) {
     FeeStore::storeAccount({elif, "2025-2026", {}, {}, "Eski not", "2026-03-09T14:05:00.000"});
     EXPECT_EQ(send({{"updated_at", "2026-03-09T11:04:59.999999Z"}}),
               R"({"ok":false,"conflict":true,"message":"Çağrı bilgisayarındaki aidat hesabı daha yeni."})");
-    EXPECT_EQ(send({{"discount_cents", 100}}), R"({"ok":true})");
+    EXPECT_EQ(send({{"discount_cents", 100}, {"payment_plan_json", planOf({300})}}), R"({"ok":true})");
     EXPECT_EQ(send({{"discount_cents", 1}}), R"({"ok":true,"already_processed":true})");
     EXPECT_EQ(toJsonText(director.get("/api/offline-sync/snapshot").json()["finance_accounts"]),
               QString(R"([{"school_no":"101","school_year":"2025-2026","annual_fee_cents":1000,)"
                       R"("discount_cents":100,"sibling_discount_cents":300,"scholarship_cents":300,)"
                       R"("payment_plan_json":)") +
-                  toJsonText(Json(plan)) + R"(,"note":null,"updated_at":"2026-03-09T11:05:00.000Z"}])");
+                  toJsonText(Json(planOf({300}))) +
+                  R"(,"note":null,"updated_at":"2026-03-09T11:05:00.000Z"}])");
     EXPECT_THAT(auditTrail().filter("SENKRONIZASYON"),
                 ElementsAre("AIDAT_HESABI_ESLESTI|SENKRONIZASYON|Olay=e1|mudur"));
+}
+
+TEST_F(FeeRoutes, AnAccountEventFromAheadOfThisClockIsDatedNowAndFreezesNothing) {
+    const auto send = [&](const char* eventId, const char* updatedAt, Cents discount) {
+        const Json event = with(accountEvent, {{"event_id", eventId},
+                                               {"updated_at", updatedAt},
+                                               {"discount_cents", discount},
+                                               {"payment_plan_json", planOf({400 - discount})}});
+        return director.post("/api/offline-sync/finance-account", event).bytes;
+    };
+    EXPECT_EQ(send("a", "2099-01-01T00:00:00Z", 0), R"({"ok":true})");
+    EXPECT_EQ(storedAccount().updatedAt, "2026-03-09T11:05:00.000Z");
+
+    clock.advance(60s);
+    EXPECT_EQ(send("b", "2026-03-09T14:05:30", 100), R"({"ok":true})");
+    EXPECT_EQ(storedAccount().fees.discountCents, 100);
+
+    // An account that was stored with such a time before is not newer than a change made since.
+    database().execute("UPDATE finance_accounts SET updated_at = '2099-01-01T00:00:00.000Z'");
+    EXPECT_EQ(send("c", "2026-03-09T14:05:45", 200), R"({"ok":true})");
+    EXPECT_EQ(storedAccount().updatedAt, "2026-03-09T11:05:45.000Z");
+    EXPECT_EQ(send("d", "2026-03-09T14:05:40", 300),
+              R"({"ok":false,"conflict":true,"message":"Çağrı bilgisayarındaki aidat hesabı daha yeni."})");
 }
 
 TEST_F(FeeRoutes, APaymentEventWithAKnownReceiptIsNewOnlyWithAnotherAmount) {
@@ -305,19 +390,25 @@ TEST_F(FeeRoutes, AttendanceIsStoredWholeAndKeepsANoteThatWasNotSent) {
 TEST_F(FeeRoutes, AttendanceTakesOnlyDaysThatAreOnTheCalendar) {
     const Json records = Json::array({{{"student_id", elif}, {"status", "GELDI"}}});
     const QStringList auditBefore = auditTrail();
-    for (const char* day : {"2026-02-29", "2026-02-30", "2026-02-31", "2026-04-31", "9999-99-99"}) {
+    // Nor days that the day picker does not offer: from 2020 to a year and a day ahead.
+    for (const char* day : {"2026-02-29", "2026-02-30", "2026-02-31", "2026-04-31", "9999-99-99",
+                            "9999-12-31", "1000-01-01", "1900-01-01", "2019-12-31", "2027-03-11"}) {
         EXPECT_EQ(director.post("/api/attendance", {{"date", day}, {"records", records}}).outcome(),
                   "400 Yoklama kayıtları geçersiz.")
             << day;
+    }
+    for (const char* day : {"2026-02-29", "2026-02-30", "2026-02-31", "2026-04-31", "9999-99-99"})
         EXPECT_EQ(director.get(QString("/api/attendance?date=") + day).outcome(),
                   "400 Yoklama tarihi geçersiz.")
             << day;
-    }
     EXPECT_EQ(count("student_attendance"), 0);
     EXPECT_EQ(auditTrail(), auditBefore);
 
-    EXPECT_EQ(director.post("/api/attendance", {{"date", "2028-02-29"}, {"records", records}}).status, 200);
-    EXPECT_EQ(director.get("/api/attendance?date=2028-02-29").json()["students"][0]["status"], "GELDI");
+    for (const char* day : {"2020-01-01", "2020-02-29", "2027-03-10"}) {
+        EXPECT_EQ(director.post("/api/attendance", {{"date", day}, {"records", records}}).status, 200);
+        EXPECT_EQ(director.get(QString("/api/attendance?date=") + day).json()["students"][0]["status"],
+                  "GELDI");
+    }
 }
 
 TEST_F(FeeRoutes, AttendanceTakesOnlyANoteThatTheRegistersLineWouldTake) {

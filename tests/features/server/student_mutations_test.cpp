@@ -158,6 +158,14 @@ std::vector<HostileText> hostileTexts() {
         {"guardian_phone", "0532 111 22 33" + std::string(40, ' ') + "4",
          "400 guardian_phone alanı en fazla 30 karakter olabilir."},
         {"first_name", Json::array({"Ali"}), "400 first_name alanı metin olmalıdır."},
+        // Letters that are shown as nothing, so that "Al\u200bi" would pass for Ali.
+        {"first_name", "Al\u200bi", "400 first_name alanı görünmeyen karakter içeremez."},
+        {"last_name", "Ka\ufeffya", "400 last_name alanı görünmeyen karakter içeremez."},
+        {"guardian_name", "Can\u00adKaya", "400 guardian_name alanı görünmeyen karakter içeremez."},
+        {"first_name", "Ali\u180e", "400 first_name alanı görünmeyen karakter içeremez."},
+        {"last_name", "Kaya\u3164", "400 last_name alanı görünmeyen karakter içeremez."},
+        {"guardian_name", "Can\U000e0041", "400 guardian_name alanı görünmeyen karakter içeremez."},
+        {"school_no", "20\u20605", "400 school_no alanı görünmeyen karakter içeremez."},
         {"guardian_name", {{"ad", "Can"}}, "400 guardian_name alanı metin olmalıdır."},
     };
 }
@@ -198,6 +206,13 @@ TEST_F(StudentMutations, AnOfflineEventKeepsToTheFieldsOfThePupilAndClassForms) 
         {{{"special_status_note", std::string(2001, 'x')}},
          "400 special_status_note alanı en fazla 2000 karakter olabilir."},
         {{{"event_id", std::string(101, '1')}}, "400 event_id alanı en fazla 100 karakter olabilir."},
+        {{{"branch_name", "A\u200b"}}, "400 branch_name alanı görünmeyen karakter içeremez."},
+        {{{"class_name", "\u034f5"}}, "400 class_name alanı görünmeyen karakter içeremez."},
+        {{{"sibling_group", "AİLE\ufe0f"}}, "400 sibling_group alanı görünmeyen karakter içeremez."},
+        // The pupil form asks what a colour means.
+        {{{"special_status_color", "RED"}}, "400 Seçilen rengin anlamını açıklayın."},
+        {{{"special_status_color", "GREEN"}, {"special_status_note", " \r\n "}},
+         "400 Seçilen rengin anlamını açıklayın."},
     };
     const QString before = everything();
     for (const auto& [change, outcome] : cases)
@@ -205,7 +220,8 @@ TEST_F(StudentMutations, AnOfflineEventKeepsToTheFieldsOfThePupilAndClassForms) 
     EXPECT_EQ(everything(), before);
 
     // A note may break into lines, and a number is still taken as its text.
-    const Json fitting = with(event, {{"special_status_note", "Fıstık alerjisi.\r\nİlacı çantasında."},
+    const Json fitting = with(event, {{"special_status_color", "ORANGE"},
+                                      {"special_status_note", "Fıstık alerjisi.\r\nİlacı çantasında."},
                                       {"class_name", 6},
                                       {"first_name", "Ays\u0327e"}});
     EXPECT_EQ(director.post(eventRoute, fitting).bytes, R"({"ok":true,"student_id":3})");
@@ -257,11 +273,42 @@ TEST_F(StudentMutations, AnOfflineEventWinsUnlessThePupilIsNewerHere) {
     EXPECT_EQ(holderOf("1111"), 1);
 }
 
+TEST_F(StudentMutations, AnEventFromAheadOfThisClockIsDatedNowAndFreezesNothing) {
+    const auto send = [&](const char* eventId, const char* updatedAt, const char* firstName) {
+        const Json change = with(event, {{"event_id", eventId},
+                                         {"school_no", "101"},
+                                         {"first_name", firstName},
+                                         {"updated_at", updatedAt},
+                                         {"pin", nullptr}});
+        return director.post(eventRoute, change).bytes;
+    };
+    EXPECT_EQ(send("a", "2099-01-01T00:00:00Z", "Ela"), R"({"ok":true,"student_id":1})");
+    EXPECT_EQ(stored(1).updatedAt.toIso(), "2026-03-09T11:05:00.000Z");
+
+    clock.advance(60s);
+    EXPECT_EQ(send("b", "2026-03-09T14:05:30", "Eda"), R"({"ok":true,"student_id":1})");
+    EXPECT_EQ(stored(1).firstName, "Eda");
+
+    // A pupil who was stored with such a time before is not newer than a change made since.
+    database().execute("UPDATE students SET updated_at = '2099-01-01T00:00:00.000' WHERE id = 1");
+    EXPECT_EQ(send("c", "2026-03-09T14:05:45", "Ece"), R"({"ok":true,"student_id":1})");
+    EXPECT_EQ(stored(1).updatedAt.toIso(), "2026-03-09T11:05:45.000Z");
+    EXPECT_EQ(send("d", "2026-03-09T14:05:40", "Eren"),
+              R"({"ok":false,"conflict":true,"message":"Çağrı bilgisayarındaki kayıt daha yeni."})");
+
+    // A new pupil from ahead is registered as now, too.
+    EXPECT_EQ(director.post(eventRoute, with(event, {{"updated_at", "2031-05-05T08:00:00"}})).bytes,
+              R"({"ok":true,"student_id":3})");
+    EXPECT_EQ(stored(3).createdAt.toIso(), "2026-03-09T11:06:00.000Z");
+}
+
 TEST_F(StudentMutations, ARefusedEventChangesNothing) {
     const std::pair<Json, const char*> cases[] = {
         {{{"event_id", ""}}, "400 event_id alanı zorunludur."},
         {{{"updated_at", "dün"}}, "400 Çevrimdışı öğrenci kaydı geçersiz."},
         {{{"updated_at", "2026-02-29T14:05:00"}}, "400 Çevrimdışı öğrenci kaydı geçersiz."},
+        {{{"updated_at", "2026-03-09T14:05:00+99:99"}}, "400 Çevrimdışı öğrenci kaydı geçersiz."},
+        {{{"updated_at", "2026-03-09T14:05:00-13:00"}}, "400 Çevrimdışı öğrenci kaydı geçersiz."},
         {{{"school_no", "A1"}}, "400 Çevrimdışı öğrenci kaydı geçersiz."},
         {{{"pin", ""}}, "400 Yeni öğrenci için PIN bulunamadı."},
         {{{"pin", "2222"}}, pinTaken},

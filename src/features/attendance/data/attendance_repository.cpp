@@ -47,6 +47,9 @@ std::vector<Id> AttendanceRepository::saveDailyRows(const QString& dayKey,
         OfflineSyncQueueService::refuseOnOfflineDevice("devam kaydı yapılamaz");
     const AppUser recorder = guard().requireManageSchool();
     const Timestamp now = Clock::now();
+    const std::optional<QDate> day = calendarDayOf(dayKey);
+    if (!day || !AttendanceDays::around(now.date()).contains(*day))
+        throw ArgumentError("Yoklama tarihi geçersiz.");
     const bool isLocal = origin == Origin::Local;
     std::vector<Id> leftOut;
     database().transaction([&] {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "base/text.h"
+
 #include "base/vocabulary.h"
 #include "data/database/sql_value.h"
+#include <QDate>
 
 namespace merovia {
 
@@ -19,6 +21,17 @@ inline constexpr const char* late = "GEC_KALDI";
 const Vocabulary& all();
 
 } // namespace AttendanceStatus
+
+/// The days that the register can be kept for: the day picker offers them, and nothing else is stored.
+struct AttendanceDays {
+    QDate first;
+    QDate last;
+
+    /// From 1 January 2020 to a year and a day after `today`.
+    static AttendanceDays around(QDate today) { return {QDate(2020, 1, 1), today.addDays(366)}; }
+
+    bool contains(QDate day) const { return day >= first && day <= last; }
+};
 
 /// An active pupil with the record of one day, if there is one.
 struct DailyAttendanceRow {

@@ -40,7 +40,8 @@ void AttendanceScreen::load() {
 }
 
 void AttendanceScreen::chooseDay() {
-    pickDate(this, day_, {QDate(2020, 1, 1), Clock::today().addDays(366)}, [this](QDate day) {
+    const AttendanceDays days = AttendanceDays::around(Clock::today());
+    pickDate(this, day_, {days.first, days.last}, [this](QDate day) {
         day_ = day;
         load();
     });

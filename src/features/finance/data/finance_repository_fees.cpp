@@ -96,6 +96,9 @@ AddedPayment FinanceRepository::addPayment(const NewPayment& payment) const {
     const AppUser user = requireFinance();
     if (payment.amountCents < 1)
         throw ArgumentError("Ödeme tutarı sıfırdan büyük olmalıdır.");
+    const OptionalText note = paymentNote(payerOrUnknown(payment.payerName), payment.note);
+    if (!FinancePayment::isNoteWithinLimit(note))
+        throw ArgumentError(FinancePayment::noteTooLong);
     const Timestamp now = Clock::now();
     const QString receiptNo =
         nullIfBlank(payment.receiptNo).value_or("ZQ-" + QString::number(now.sinceEpoch() / 1ms));
@@ -107,7 +110,7 @@ AddedPayment FinanceRepository::addPayment(const NewPayment& payment) const {
             .paymentDate = now.toIso(),
             .paymentMethod = payment.paymentMethod,
             .receiptNo = receiptNo,
-            .note = paymentNote(payerOrUnknown(payment.payerName), payment.note),
+            .note = note,
             .createdAt = now.toIso(),
         });
         const QString details =

@@ -36,6 +36,18 @@ bool FinanceAccount::isReadablePlan(const OptionalText& planJson) {
     return isBlank(planJson) || tryDecodeInstallmentPlan(*planJson).has_value();
 }
 
+bool FinanceAccount::isPlanOf(const OptionalText& planJson, const FeeAmounts& fees) {
+    if (isBlank(planJson))
+        return true;
+    const std::optional<InstallmentPlan> plan = tryDecodeInstallmentPlan(*planJson);
+    if (!plan || plan->empty())
+        return false;
+    Cents total = 0;
+    for (const InstallmentItem& item : *plan)
+        total += item.amountCents;
+    return total == fees.netFee();
+}
+
 FinancePayment FinancePayment::fromRow(const Row& row) {
     return {
         .id = row.integer("id"),
@@ -74,8 +86,12 @@ const Vocabulary& FinancePayment::allMethods() {
 }
 
 bool FinancePayment::isValid(const Vocabulary& methods) const {
-    return amountCents >= 1 && amountCents <= maximumCents && hasSchoolYearForm(schoolYear) &&
+    return amountCents >= 1 && amountCents <= maximumCents && isSchoolYear(schoolYear) &&
            hasKey(methods, paymentMethod);
+}
+
+bool FinancePayment::isPaymentTime(const Timestamp& date, const Timestamp& now) {
+    return date.toLocal().date() >= earliestDay() && date <= now;
 }
 
 PupilLabel PupilLabel::fromRow(const Row& row) {

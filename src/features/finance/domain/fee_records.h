@@ -42,6 +42,12 @@ struct FinanceAccount {
 
     /// No plan, or one that the payment centre can read in full.
     static bool isReadablePlan(const OptionalText& planJson);
+
+    /// No plan, or one of 1 to 60 instalments that add up to the fee that is left after the reductions, as
+    /// the payment centre builds them.
+    static bool isPlanOf(const OptionalText& planJson, const FeeAmounts& fees);
+    static constexpr const char* planMismatch =
+        "Taksit planının toplamı indirimlerden sonra kalan ücrete eşit değil. Taksit planını yeniden oluşturun.";
 };
 
 /// Money that was received. A payment is never deleted, only cancelled.
@@ -63,6 +69,20 @@ struct FinancePayment {
 
     static FinancePayment fromRow(const Row& row);
 
+    /// The first day that a payment can be dated with: the payment proof form offers none before it.
+    static QDate earliestDay() { return {2000, 1, 1}; }
+
+    /// From the first day of `earliestDay` to `now`: the payment centre dates a payment when it is taken, and
+    /// a proof with a day that has begun.
+    static bool isPaymentTime(const Timestamp& date, const Timestamp& now);
+
+    /// The stored note holds the payer too, and must still fit the column's limit.
+    static bool isNoteWithinLimit(const OptionalText& note) {
+        return !note || note->size() <= noteRule.maximumLength;
+    }
+    static constexpr const char* noteTooLong =
+        "Ödeme açıklaması, ödeyenin adıyla birlikte 500 karakteri aşıyor. Açıklamayı kısaltın.";
+
     /// The ways of paying that the payment centre offers, and so all that an offline PC sends.
     static const Vocabulary& deskMethods();
 
@@ -73,7 +93,7 @@ struct FinancePayment {
     static const Vocabulary& allMethods();
 
     /// What a payment must be, wherever it comes from: at least one kuruş and at most the largest amount,
-    /// a school year of the right form, and one of the given ways of paying.
+    /// a school year as the settings take one, and one of the given ways of paying.
     bool isValid(const Vocabulary& methods) const;
 };
 

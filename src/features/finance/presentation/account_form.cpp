@@ -27,6 +27,10 @@ AccountForm::AccountForm(Callback onFeesEdited, Callback onSave) {
             showNotice(this, "İndirimler ve burs toplamı ücreti aşamaz.");
             return;
         }
+        if (!FinanceAccount::isPlanOf(account_.paymentPlanJson, fees().value())) {
+            showNotice(this, FinanceAccount::planMismatch);
+            return;
+        }
         onSave();
     });
     setLayout(column({

@@ -1,6 +1,7 @@
 #include "features/finance/presentation/past_day_button.h"
 
 #include "base/clock.h"
+#include "features/finance/domain/fee_records.h"
 #include "ui/dialog.h"
 
 namespace merovia {
@@ -13,7 +14,7 @@ PastDayButton::PastDayButton(QString prefix, Callback onPicked)
 }
 
 void PastDayButton::pick() {
-    ui::pickDate(this, day_, {.last = Clock::today()}, [this](QDate picked) {
+    ui::pickDate(this, day_, {FinancePayment::earliestDay(), Clock::today()}, [this](QDate picked) {
         setDay(picked);
         if (onPicked_)
             onPicked_();

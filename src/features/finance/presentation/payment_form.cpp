@@ -12,14 +12,22 @@ PaymentForm::PaymentForm(const QString& payerName, std::function<void(NewPayment
     payer_ = new TextField({.label = "Ödemeyi yapan veli / kişi",
                             .value = payerName,
                             .maximumLength = FinancePayment::payerNameRule.maximumLength,
-                            .filter = capitalizeWords});
+                            .filter = capitalizeWords,
+                            .check = fitting(FinancePayment::payerNameRule)});
     method_ = new ChoiceField(
         {.label = "Ödeme yöntemi", .choices = FinancePayment::deskMethods(), .value = "NAKIT"});
     receiptNo_ = new TextField({.label = "Makbuz numarası",
                                 .hint = "Boşsa otomatik verilir",
-                                .maximumLength = FinancePayment::receiptNoRule.maximumLength});
-    note_ =
-        new TextField({.label = "Ödeme açıklaması", .maximumLength = FinancePayment::noteRule.maximumLength});
+                                .maximumLength = FinancePayment::receiptNoRule.maximumLength,
+                                .check = fitting(FinancePayment::receiptNoRule)});
+    note_ = new TextField(
+        {.label = "Ödeme açıklaması",
+         .maximumLength = FinancePayment::noteRule.maximumLength,
+         .check = fitting(FinancePayment::noteRule, [this](const QString& note) -> OptionalText {
+             if (FinancePayment::isNoteWithinLimit(paymentNote(payerOrUnknown(payer_->value()), note)))
+                 return std::nullopt;
+             return FinancePayment::noteTooLong;
+         })});
     addButton_ = filledButton("Ödeme Ekle", "add_card", [this, onAdd = std::move(onAdd)] {
         if (validateFields(this) && payment().amountCents > 0)
             onAdd(payment());

@@ -38,7 +38,8 @@ void RemoteAttendanceScreen::setLoaded(bool isLoaded) {
 }
 
 void RemoteAttendanceScreen::pickDay() {
-    pickDate(this, day_, {QDate(2020, 1, 1), Clock::today().addDays(366)}, [this](QDate day) { load(day); });
+    const AttendanceDays days = AttendanceDays::around(Clock::today());
+    pickDate(this, day_, {days.first, days.last}, [this](QDate day) { load(day); });
 }
 
 void RemoteAttendanceScreen::save() {

@@ -61,7 +61,7 @@ Json RemoteFinanceSyncService::upsertAccount(const Json& event) const {
     if (!eventTime)
         throw FormatError("Aidat güncelleme tarihi geçersiz.");
     // The payment centre and the direct route hold an account to the same rules.
-    if (!hasSchoolYearForm(schoolYear))
+    if (!isSchoolYear(schoolYear))
         throw FormatError("Eğitim dönemi geçersiz.");
     const OptionalText plan = nullIfBlank(trimmedText(event, "payment_plan_json", planRule));
     if (!FinanceAccount::isReadablePlan(plan))
@@ -69,16 +69,21 @@ Json RemoteFinanceSyncService::upsertAccount(const Json& event) const {
     const OptionalText note = nullIfBlank(trimmedText(event, "note", FinanceAccount::noteRule));
 
     return applyOnce(eventId, schoolNo, [&](Id studentId) {
+        const Timestamp now = Clock::nowUtc();
+        const Timestamp changeTime = ProcessedSyncEvents::changeTime(*eventTime, now);
         const std::optional<FinanceAccount> stored = FeeStore::findAccount(studentId, schoolYear);
-        if (stored && Timestamp::tryParse(stored->updatedAt) > eventTime)
+        if (stored && ProcessedSyncEvents::isNewer(Timestamp::tryParse(stored->updatedAt), changeTime, now))
             return ProcessedSyncEvents::conflict("Çağrı bilgisayarındaki aidat hesabı daha yeni.");
+        const FeeAmounts fees = feesOf(event);
+        if (!FinanceAccount::isPlanOf(plan, fees))
+            throw FormatError(FinanceAccount::planMismatch);
         FeeStore::storeAccount({
             .studentId = studentId,
             .schoolYear = schoolYear,
-            .fees = feesOf(event),
+            .fees = fees,
             .paymentPlanJson = plan,
             .note = note,
-            .updatedAt = eventTime->toUtc().toIso(),
+            .updatedAt = changeTime.toIso(),
         });
         finish(eventId, "AIDAT_HESABI_ESLESTI");
         return applied();
@@ -94,11 +99,15 @@ Json RemoteFinanceSyncService::addPayment(const Json& event) const {
     payment.amountCents = requiredCents(event, "amount_cents");
     const std::optional<Timestamp> date =
         Timestamp::tryParse(requiredText(event, "payment_date", ProcessedSyncEvents::timeRule));
-    if (payment.amountCents < 1 || !date)
+    // A payment's date is printed on its receipt and counted in its month, so one from ahead of this clock is
+    // not made up here: the offline PC sends it again on every run, until this clock has reached it.
+    if (payment.amountCents < 1 || !date || !FinancePayment::isPaymentTime(*date, Clock::now()))
         throw FormatError("Ödeme bilgileri geçersiz.");
     payment.paymentDate = payment.createdAt = date->toIso();
     payment.note = paymentNote(trimmedText(event, "payer_name", FinancePayment::payerNameRule).value_or(""),
                                trimmedText(event, "note", FinancePayment::noteRule).value_or(""));
+    if (!FinancePayment::isNoteWithinLimit(payment.note))
+        throw FormatError(FinancePayment::noteTooLong);
     payment.paymentMethod = trimmedText(event, "payment_method", methodRule).value_or("");
 
     return applyOnce(eventId, schoolNo, [&](Id studentId) {

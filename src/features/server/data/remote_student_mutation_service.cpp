@@ -33,7 +33,7 @@ QString pinOf(const Json& body) {
     return trimmedText(body, "pin", pinRule).value_or("");
 }
 
-/// The pupil as an offline PC saved them, dated in UTC as that save.
+/// The pupil as an offline PC saved them, dated in UTC as that save, but never after now.
 Student studentOfEvent(const Json& event) {
     Student student = {
         .schoolNo = requiredText(event, "school_no", Rules::schoolNo),
@@ -49,11 +49,13 @@ Student studentOfEvent(const Json& event) {
         .specialStatusNote = trimmedText(event, "special_status_note", Rules::note),
     };
     readGuardian(event, student);
+    if (StudentSpecialColors::lacksNote(student.specialStatusColor, student.specialStatusNote))
+        throw FormatError(StudentSpecialColors::missingNote);
     const std::optional<Timestamp> eventTime =
         Timestamp::tryParse(trimmedText(event, "updated_at", ProcessedSyncEvents::timeRule).value_or(""));
     if (digitsOf(*student.schoolNo) != student.schoolNo || !eventTime)
         throw FormatError("Çevrimdışı öğrenci kaydı geçersiz.");
-    student.createdAt = student.updatedAt = eventTime->toUtc();
+    student.createdAt = student.updatedAt = ProcessedSyncEvents::changeTime(*eventTime, Clock::nowUtc());
     return student;
 }
 
@@ -115,7 +117,7 @@ Json RemoteStudentMutationService::upsertOffline(const Json& body) const {
         student.classId = StudentRegistry::findOrCreateClass(*student.className, *student.branchName, now);
 
         if (const std::optional<Id> storedId = StudentRegistry::findIdBySchoolNo(*student.schoolNo)) {
-            if (StudentRegistry::updatedAtOf(*storedId) > student.updatedAt)
+            if (ProcessedSyncEvents::isNewer(StudentRegistry::updatedAtOf(*storedId), student.updatedAt, now))
                 return ProcessedSyncEvents::conflict("Çağrı bilgisayarındaki kayıt daha yeni.");
             student.id = *storedId;
             changeStudent(student, StudentScope::Profile, pin);

@@ -16,6 +16,8 @@ OptionalText trimmedText(const Json& body, const char* key, TextRule rule) {
             QString("%1 alanı en fazla %2 karakter olabilir.").arg(key).arg(rule.maximumLength));
     case TextFault::HiddenCharacter:
         throw FormatError(QString("%1 alanı kontrol karakteri veya yön işareti içeremez.").arg(key));
+    case TextFault::InvisibleCharacter:
+        throw FormatError(QString("%1 alanı görünmeyen karakter içeremez.").arg(key));
     case TextFault::None:
         break;
     }

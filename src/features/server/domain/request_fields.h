@@ -8,7 +8,7 @@ namespace merovia {
 
 /// A field as trimmed text in composed form; none when it is missing or null. A number or a truth value
 /// becomes its JSON text. Throws FormatError, naming the key, for an array or object, for a text too long
-/// for the field, and for a control or reordering character that the field does not take.
+/// for the field, and for a control, reordering or invisible character that the field does not take.
 OptionalText trimmedText(const Json& body, const char* key, TextRule rule);
 
 /// Like trimmedText, but a missing or empty field is a FormatError that names the key.

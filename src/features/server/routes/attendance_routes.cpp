@@ -1,5 +1,6 @@
 #include "features/server/routes/attendance_routes.h"
 
+#include "base/clock.h"
 #include "features/attendance/data/attendance_repository.h"
 #include "features/server/domain/request_fields.h"
 
@@ -49,7 +50,8 @@ ServerResponse saveAttendance(const ApiRequest& request) {
     const Json body = request.jsonObject();
     const QString date = textOf(member(body, "date")).trimmed();
     const Json& records = member(body, "records");
-    if (!calendarDayOf(date) || !records.is_array())
+    const std::optional<QDate> day = calendarDayOf(date);
+    if (!day || !AttendanceDays::around(Clock::today()).contains(*day) || !records.is_array())
         return ServerResponse::error(400, "Yoklama kayıtları geçersiz.");
 
     std::vector<AttendanceMark> marks;

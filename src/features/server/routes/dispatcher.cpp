@@ -71,6 +71,9 @@ ServerResponse Dispatcher::answer(const Route& route, const ServerRequest& reque
             return ServerResponse::error(403, route.right.refusal);
         apiRequest.user = *user;
     }
+    // Digits beyond what a row id can be name no row. The management routes word that themselves.
+    if (route.path.contains(QLatin1String("{id}")) && !wholeNumberOf(apiRequest.pathNumber))
+        return ServerResponse::error(400, "Adresteki kayıt numarası geçersiz.");
     return route.handler(apiRequest);
 }
 

@@ -33,6 +33,10 @@ std::optional<FeeAmounts> feesOf(const Json& body) {
     return FeeAmounts{*annualFee, *discount, *siblingDiscount, *scholarship};
 }
 
+ServerResponse missingStudent() {
+    return ServerResponse::error(404, "Öğrenci bulunamadı.");
+}
+
 } // namespace
 
 ServerResponse financeSummary(const ApiRequest& request) {
@@ -51,11 +55,11 @@ ServerResponse saveFinanceAccount(const ApiRequest& request) {
     const std::optional<Id> studentId = idField(body, "student_id");
     const QString schoolYear = trimmedText(body, "school_year", schoolYearRule).value_or("");
     const std::optional<FeeAmounts> fees = feesOf(body);
-    if (!studentId || !hasSchoolYearForm(schoolYear) || !fees || !fees->isValid())
+    if (!studentId || !isSchoolYear(schoolYear) || !fees || !fees->isValid())
         return ServerResponse::error(400, "Aidat bilgileri geçersiz.");
 
     const SessionContext session = request.callerSession();
-    RemoteFeeService(session).saveAccount({
+    const bool isSaved = RemoteFeeService(session).saveAccount({
         .studentId = *studentId,
         .schoolYear = schoolYear,
         .fees = *fees,
@@ -63,7 +67,7 @@ ServerResponse saveFinanceAccount(const ApiRequest& request) {
         .note = trimmedText(body, "note", FinanceAccount::noteRule),
         .readVersion = ReadVersion::fromJson(body, "expected_updated_at"),
     });
-    return ServerResponse::ok();
+    return isSaved ? ServerResponse::ok() : missingStudent();
 }
 
 ServerResponse addFinancePayment(const ApiRequest& request) {
@@ -83,9 +87,8 @@ ServerResponse addFinancePayment(const ApiRequest& request) {
         return ServerResponse::error(400, "Ödeme bilgileri geçersiz.");
 
     const SessionContext session = request.callerSession();
-    RemoteFeeService(session).addPayment(payment, idempotencyKey ? OptionalText(idempotencyKey->trimmed())
-                                                                 : std::nullopt);
-    return ServerResponse::ok(201);
+    const OptionalText key = idempotencyKey ? OptionalText(idempotencyKey->trimmed()) : std::nullopt;
+    return RemoteFeeService(session).addPayment(payment, key) ? ServerResponse::ok(201) : missingStudent();
 }
 
 ServerResponse syncOfflineFinanceAccount(const ApiRequest& request) {

@@ -23,7 +23,7 @@ struct ApiRequest {
 
     QString pathNumber; ///< the digits that stood for {id} or {number}
 
-    /// The number in the path. Throws ArgumentError beyond 64 bits.
+    /// The number in the path. The dispatcher answers 400 before a handler sees one beyond 64 bits.
     Id id() const;
 
     /// The decoded value of a query parameter; empty when it is missing.

@@ -33,6 +33,10 @@ const SpecialColor& entryOf(const QString& key) {
 
 } // namespace
 
+bool StudentSpecialColors::lacksNote(const QString& key, const OptionalText& note) {
+    return key != none && hasKey(all(), key) && isBlank(note);
+}
+
 const Vocabulary& StudentSpecialColors::all() {
     static const Vocabulary vocabulary = [] {
         Vocabulary terms;

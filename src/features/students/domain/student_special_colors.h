@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/text.h"
 #include "base/vocabulary.h"
 
 #include <QColor>
@@ -12,6 +13,11 @@ public:
     static constexpr const char* none = "NONE";
 
     static const Vocabulary& all();
+
+    /// Whether a pupil marked with that colour lacks what the pupil form asks for: a note on its meaning.
+    /// An unknown key is stored as `none`, and so needs none.
+    static bool lacksNote(const QString& key, const OptionalText& note);
+    static constexpr const char* missingNote = "Seçilen rengin anlamını açıklayın.";
     static QString label(const QString& key);
     static QString description(const QString& key);
 };

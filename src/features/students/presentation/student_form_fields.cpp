@@ -204,9 +204,9 @@ QWidget* StudentFormFields::specialStatusSection() {
         .maximumLength = StudentTextRules::note.maximumLength,
         .check = fitting(StudentTextRules::note,
                          [this](const QString& note) -> OptionalText {
-                             if (color_->value() == StudentSpecialColors::none || !isBlank(note))
-                                 return std::nullopt;
-                             return "Seçilen rengin anlamını açıklayın.";
+                             if (StudentSpecialColors::lacksNote(color_->value(), note))
+                                 return StudentSpecialColors::missingNote;
+                             return std::nullopt;
                          }),
         .onChange = [this](const QString&) { note_->validate(); },
     });
