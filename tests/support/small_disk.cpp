@@ -2,6 +2,8 @@
 
 #include "base/errors.h"
 #include "base/files.h"
+#include "data/application_paths.h"
+#include "data/database/database_service.h"
 
 #include <sched.h>
 #include <sys/mount.h>
@@ -40,6 +42,16 @@ ReadOnlyFolder::ReadOnlyFolder(const QString& folder) : folder_(ensureFolder(fol
 
 ReadOnlyFolder::~ReadOnlyFolder() {
     umount2(folder_.constData(), MNT_DETACH);
+}
+
+std::unique_ptr<ReadOnlyFolder> freezeSchoolDataRoot() {
+    // Opening the database makes the folders that a start needs.
+    DatabaseService::instance().database();
+    for (const QString& folder : {ApplicationPaths::recoveryFolder(), ApplicationPaths::logsFolder()})
+        if (folder.isEmpty())
+            throw StateError("The data root has no folder for its recovery files or logs");
+    DatabaseService::instance().close();
+    return std::make_unique<ReadOnlyFolder>(ApplicationPaths::windowsSchoolRoot());
 }
 
 } // namespace merovia::test

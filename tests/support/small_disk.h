@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace merovia::test {
 
 /// Puts an empty disk of a given size under a folder, for the calling thread and those it starts later.
@@ -28,5 +30,9 @@ public:
 private:
     QByteArray folder_;
 };
+
+/// Makes the school's data root read-only once its folders and database exist, with the database closed, as a
+/// start of the program finds it on a disk that can no longer be written.
+std::unique_ptr<ReadOnlyFolder> freezeSchoolDataRoot();
 
 } // namespace merovia::test

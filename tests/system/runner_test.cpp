@@ -127,11 +127,7 @@ TEST_F(Runner, AFileOfGarbageGivesTheFailureScreenAndStaysUntouched) {
 }
 
 TEST_F(Runner, AReadOnlyDataRootGivesTheFailureScreenAtOnceAndASecondStartRaisesIt) {
-    count("students");
-    for (const QString& folder : {ApplicationPaths::recoveryFolder(), ApplicationPaths::logsFolder()})
-        ASSERT_FALSE(folder.isEmpty());
-    DatabaseService::instance().close();
-    const ReadOnlyFolder readOnly(ApplicationPaths::windowsSchoolRoot());
+    const auto readOnly = freezeSchoolDataRoot();
 
     QElapsedTimer clock;
     clock.start();

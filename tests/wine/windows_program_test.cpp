@@ -328,11 +328,7 @@ TEST_F(WindowsProgram, TheDataRootItMakesIsOpenedToTheComputersUsersOrTheLogSays
 }
 
 TEST_F(WindowsProgram, AReadOnlyDataRootGivesTheFailureScreenAtOnceAndASecondStartRaisesIt) {
-    count("students");
-    for (const QString& folder : {ApplicationPaths::recoveryFolder(), ApplicationPaths::logsFolder()})
-        ASSERT_FALSE(folder.isEmpty());
-    DatabaseService::instance().close();
-    const ReadOnlyFolder readOnly(ApplicationPaths::windowsSchoolRoot());
+    const auto readOnly = freezeSchoolDataRoot();
 
     QElapsedTimer clock;
     clock.start();

@@ -84,11 +84,7 @@ TEST_F(StartupFailure, ADamagedFileIsToldInTurkish) {
 }
 
 TEST_F(StartupFailure, AReadOnlyDataFolderIsNamedAtOnceWithoutALogToShare) {
-    count("students");
-    for (const QString& folder : {ApplicationPaths::recoveryFolder(), ApplicationPaths::logsFolder()})
-        ASSERT_FALSE(folder.isEmpty());
-    DatabaseService::instance().close();
-    const ReadOnlyFolder readOnly(ApplicationPaths::windowsSchoolRoot());
+    const auto readOnly = freezeSchoolDataRoot();
 
     QElapsedTimer clock;
     clock.start();
