@@ -2,6 +2,7 @@
 #include "features/announcements/domain/announcement_phrase_builder.h"
 #include "features/calls/data/call_repository.h"
 #include "features/calls/presentation/call_terminal_screen.h"
+#include "features/calls/services/call_photo_queue.h"
 #include "features/camera/data/camera_settings_repository.h"
 #include "support/school_data.h"
 #include "support/screen_test.h"
@@ -58,6 +59,89 @@ protected:
     }
 
     void tap(const QString& key) { QTest::mouseClick(button(key), Qt::LeftButton); }
+
+    static void useCamera(const StandInCamera& camera) {
+        signIn();
+        CameraSettingsRepository().save(camera.settings());
+        SessionContext::instance().clear();
+    }
+
+    struct Guardian {
+        QString card;
+        Student pupil;
+    };
+
+    /// Pupils with ten-digit cards, as the guardians of a class come after the bell.
+    static std::vector<Guardian> addGuardians(int count, qint64 firstCard) {
+        std::vector<Guardian> guardians;
+        for (int index = 0; index < count; ++index) {
+            const QString card = QString::number(firstCard + index);
+            guardians.push_back({card, addStudent({.firstName = "Deniz",
+                                                   .lastName = QString("Kaya %1").arg(card.right(3)),
+                                                   .pin = std::nullopt,
+                                                   .cardUid = card})});
+        }
+        return guardians;
+    }
+
+    /// Keys at the pace of a reader, with the screen running in between as it does at the desk.
+    void readerTypesLive(const QString& text, std::chrono::milliseconds gap) {
+        for (const QChar character : text) {
+            keyTime += gap;
+            send(static_cast<Qt::Key>(character.toUpper().unicode()), QString(character));
+            pause(gap);
+        }
+    }
+
+    static void pause(std::chrono::milliseconds span) {
+        QElapsedTimer timer;
+        timer.start();
+        (void)waitUntil([&] { return timer.elapsed() >= span.count(); }, span + 1s);
+    }
+
+    /// Reads one card every 0.3 s, each typed at 12 ms a key and ended with Enter, and expects each pupil to
+    /// be called and shown within a second of the Enter.
+    void readRush(const std::vector<Guardian>& guardians) {
+        for (const Guardian& guardian : guardians)
+            readAndExpectCalled(guardian.card, guardian.pupil, 300ms);
+        EXPECT_EQ(shownName(), guardians.back().pupil.fullName());
+    }
+
+    void readAndExpectCalled(const QString& value, const Student& pupil, std::chrono::milliseconds pace) {
+        QElapsedTimer sinceFirstKey;
+        sinceFirstKey.start();
+        readerTypesLive(value, 12ms);
+        send(Qt::Key_Return);
+        QElapsedTimer sinceEnter;
+        sinceEnter.start();
+        const bool isShown = waitUntil(
+            [&] {
+                return !screen->isBusy() && screen->lastCall().student &&
+                       screen->lastCall().student->id == pupil.id;
+            },
+            1s);
+        EXPECT_TRUE(isShown) << value.toStdString() << " not shown after " << sinceEnter.elapsed() << " ms";
+        EXPECT_EQ(count("calls WHERE student_id = " + std::to_string(pupil.id)), 1) << value.toStdString();
+        pause(std::max(pace - std::chrono::milliseconds(sinceFirstKey.elapsed()), 0ms));
+    }
+
+    /// How the photos of these pupils' calls went: photo status and error, and how many calls each.
+    std::map<QString, int> photoOutcomes(const std::vector<Guardian>& guardians) {
+        std::map<QString, int> outcomes;
+        for (const Guardian& guardian : guardians) {
+            const QString outcome =
+                database()
+                    .queryOne("SELECT photo_status, error_message FROM calls WHERE student_id = ?",
+                              {guardian.pupil.id},
+                              [](const Row& row) {
+                                  return row.text("photo_status") + " " +
+                                         row.optionalText("error_message").value_or("");
+                              })
+                    .value_or("no call");
+            ++outcomes[outcome];
+        }
+        return outcomes;
+    }
 
     std::chrono::milliseconds keyTime{100000};
     TavrinEkrani* screen = nullptr;
@@ -424,6 +508,59 @@ TEST_F(CallTerminal, ARushOfCallsWhoseAnnouncementsAreStillToBeSpokenHoldsUpNoRe
     }
     EXPECT_EQ(shownName(), "Deniz Kaya 39");
     EXPECT_EQ(count("calls"), 40);
+}
+
+TEST_F(CallTerminal, ARushOfCardsIsCalledAtOnceWhileTheCameraNeverAnswersAndPhotographedWhenItDoes) {
+    const StandIn espeak("espeak-ng");
+    StandInCamera camera({.pictureSize = {800, 600}});
+    camera.setBehaviour(StandInCamera::Behaviour::Stall);
+    useCamera(camera);
+    const std::vector<Guardian> whileSilent = addGuardians(45, 4000000000);
+    open();
+    readRush(whileSilent);
+    settle();
+    const QString timedOut = "BASARISIZ Kamera: Kamera 4 saniye içinde yanıt vermedi.";
+    const QString skipped =
+        "BASARISIZ Kamera: Fotoğraf atlandı; kamera önceki çağrıların fotoğraflarına yetişemedi.";
+    std::map<QString, int> outcomes = photoOutcomes(whileSilent);
+    EXPECT_GT(outcomes[skipped], 0);
+    EXPECT_GT(outcomes[timedOut], 0);
+    EXPECT_EQ(outcomes[timedOut] + outcomes[skipped], 45) << testing::PrintToString(outcomes);
+    // The first photos try every channel; the ones after the first silence try once.
+    EXPECT_EQ(camera.attempts().size(),
+              3 * CallPhotoQueue::capturesAtOnce + outcomes[timedOut] - CallPhotoQueue::capturesAtOnce);
+    EXPECT_THAT(screen->lastCall().photoText,
+                testing::AnyOf("Kamera hatası; çağrı etkilenmedi", "Kamera yetişemedi; fotoğraf atlandı"));
+
+    // The camera answers again: the first photo after the silence tries it once and finds it well.
+    camera.setBehaviour(StandInCamera::Behaviour::Picture);
+    const std::vector<Guardian> whileAnswering = addGuardians(45, 5000000000);
+    readRush(whileAnswering);
+    settle();
+    outcomes = photoOutcomes(whileAnswering);
+    EXPECT_EQ(outcomes["BASARILI "], 45) << testing::PrintToString(outcomes);
+    EXPECT_EQ(screen->lastCall().photoText, "Fotoğraf hazır");
+    EXPECT_EQ(count("calls"), 90);
+}
+
+TEST_F(CallTerminal, ThePinTerminalCallsARushOfCardsAndAPinAtOnceWhilePhotosWaitForASilentCamera) {
+    const StandIn espeak("espeak-ng");
+    StandInCamera camera;
+    camera.setBehaviour(StandInCamera::Behaviour::Stall);
+    useCamera(camera);
+    const std::vector<Guardian> guardians = addGuardians(45, 4000000000);
+    const Student ece = addStudent({.firstName = "Ece", .lastName = "Tan", .pin = "4827"});
+    open(true);
+    const auto pinAfter = guardians.begin() + 35;
+    readRush({guardians.begin(), pinAfter});
+    // Ece's guardian types her PIN between two cards, while the photos of the cards before wait for the
+    // camera.
+    ASSERT_GT(count("calls WHERE photo_status IN ('BEKLIYOR', 'CEKILIYOR')"), 0);
+    readAndExpectCalled("4827", ece, 300ms);
+    EXPECT_THAT(shownText(), AllOf(Holds("Ece Tan"), Holds("PIN ile çağrı")));
+    readRush({pinAfter, guardians.end()});
+    settle();
+    EXPECT_EQ(count("calls WHERE photo_status = 'BASARISIZ'"), 46);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 namespace merovia {
 
+class CallPhotoQueue;
 class CallService;
 class StatusPanel;
 class SystemHeader;
@@ -80,6 +81,7 @@ private:
     bool cameraReady_ = false;
     bool isTrackingOpen_ = false;
     LastCallState lastCall_;
+    CallPhotoQueue* photos_;
 
     SystemHeader* header_;
     StatusPanel* statusPanel_;

@@ -51,4 +51,12 @@ CallPhoto CallPhotoService::take(Id callId, const Student& student) {
     }
 }
 
+CallPhoto CallPhotoService::skip(Id callId, const Student& student) {
+    const Failure skipped("Fotoğraf atlandı; kamera önceki çağrıların fotoğraflarına yetişemedi.");
+    RuntimeLogService::writeError("KAMERA_CAGRI_FOTOGRAFI", skipped,
+                                  QString("CagriId=%1; OgrenciId=%2").arg(callId).arg(student.id));
+    safeUpdatePhoto(callId, PhotoStatus::failed, skipped.message());
+    return {.replacesPicture = false, .caption = "Kamera yetişemedi; fotoğraf atlandı"};
+}
+
 } // namespace merovia
