@@ -559,6 +559,10 @@ TEST_F(CallTerminal, ThePinTerminalCallsARushOfCardsAndAPinAtOnceWhilePhotosWait
     readAndExpectCalled("4827", ece, 300ms);
     EXPECT_THAT(shownText(), AllOf(Holds("Ece Tan"), Holds("PIN ile çağrı")));
     readRush({pinAfter, guardians.end()});
+    // The desk closes while photos still wait: they are skipped, and none is left waiting until the next
+    // start.
+    ASSERT_GT(count("calls WHERE photo_status = 'BEKLIYOR'"), 0);
+    screens()->replaceAll([] { return new ui::Page("Yönetim"); });
     settle();
     EXPECT_EQ(count("calls WHERE photo_status = 'BASARISIZ'"), 46);
 }
