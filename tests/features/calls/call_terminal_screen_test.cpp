@@ -525,6 +525,7 @@ TEST_F(CallTerminal, ARushOfCardsIsCalledAtOnceWhileTheCameraNeverAnswersAndPhot
     std::map<QString, int> outcomes = photoOutcomes(whileSilent);
     EXPECT_GT(outcomes[skipped], 0);
     EXPECT_GT(outcomes[timedOut], 0);
+    EXPECT_EQ(errorLog().count("Fotoğraf atlandı"), 1) << "the log hears of a rush of skips once";
     EXPECT_EQ(outcomes[timedOut] + outcomes[skipped], 45) << testing::PrintToString(outcomes);
     // The first photos try every channel; the ones after the first silence try once.
     EXPECT_EQ(camera.attempts().size(),

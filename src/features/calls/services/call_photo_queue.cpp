@@ -10,8 +10,7 @@ CallPhotoQueue::CallPhotoQueue(QObject* parent, PictureLoader loadPicture, Deliv
 CallPhotoQueue::~CallPhotoQueue() {
     for (const Photo& photo : waiting_) {
         Background::run(
-            nullptr, [photo] { CallPhotoService::skip(photo.callId, photo.student); }, Callback(),
-            FailureHandler());
+            nullptr, [photo] { CallPhotoService::skip(photo.callId); }, Callback(), FailureHandler());
     }
 }
 
@@ -50,7 +49,7 @@ void CallPhotoQueue::startNext() {
 void CallPhotoQueue::skip(const Photo& photo) {
     // Recorded apart from the camera's workers, which are all waiting for it.
     Background::run(
-        this, [photo] { return CallPhotoService::skip(photo.callId, photo.student); },
+        this, [photo] { return CallPhotoService::skip(photo.callId); },
         [this, callId = photo.callId](const CallPhoto& skipped) { deliver_(callId, skipped, QImage()); },
         [](const Failure&) {});
 }

@@ -19,6 +19,11 @@ void safeUpdatePhoto(Id callId, const QString& photoStatus, const QString& detai
     }
 }
 
+ThrottledErrorLog& skippedPhotos() {
+    static ThrottledErrorLog log("KAMERA_CAGRI_FOTOGRAFI", 60s);
+    return log;
+}
+
 } // namespace
 
 CallPhoto CallPhotoService::take(Id callId, const Student& student) {
@@ -39,6 +44,7 @@ CallPhoto CallPhotoService::take(Id callId, const Student& student) {
             callId, PhotoStatus::stored,
             QString("%1x%2, %3 bayt").arg(snapshot.width).arg(snapshot.height).arg(snapshot.sizeBytes),
             snapshot.path);
+        skippedPhotos().succeeded();
         return {.path = snapshot.path, .caption = "Fotoğraf hazır"};
     } catch (...) {
         const Failure failure = Failure::current();
@@ -51,10 +57,10 @@ CallPhoto CallPhotoService::take(Id callId, const Student& student) {
     }
 }
 
-CallPhoto CallPhotoService::skip(Id callId, const Student& student) {
+CallPhoto CallPhotoService::skip(Id callId) {
     const Failure skipped("Fotoğraf atlandı; kamera önceki çağrıların fotoğraflarına yetişemedi.");
-    RuntimeLogService::writeError("KAMERA_CAGRI_FOTOGRAFI", skipped,
-                                  QString("CagriId=%1; OgrenciId=%2").arg(callId).arg(student.id));
+    // Each call records its skip; the log hears of a rush of them once.
+    skippedPhotos().failed(skipped);
     safeUpdatePhoto(callId, PhotoStatus::failed, skipped.message());
     return {.replacesPicture = false, .caption = "Kamera yetişemedi; fotoğraf atlandı"};
 }

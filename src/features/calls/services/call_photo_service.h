@@ -19,7 +19,7 @@ public:
     static CallPhoto take(Id callId, const Student& student);
 
     /// Records that the call gets no photo because the camera could not keep up with the calls. Never throws.
-    static CallPhoto skip(Id callId, const Student& student);
+    static CallPhoto skip(Id callId);
 };
 
 } // namespace merovia
