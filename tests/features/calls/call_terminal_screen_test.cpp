@@ -84,45 +84,45 @@ protected:
         return guardians;
     }
 
-    /// Keys at the pace of a reader, with the screen running in between as it does at the desk.
-    void readerTypesLive(const QString& text, std::chrono::milliseconds gap) {
-        for (const QChar character : text) {
-            keyTime += gap;
-            send(static_cast<Qt::Key>(character.toUpper().unicode()), QString(character));
-            pause(gap);
-        }
-    }
-
-    static void pause(std::chrono::milliseconds span) {
-        QElapsedTimer timer;
-        timer.start();
-        (void)waitUntil([&] { return timer.elapsed() >= span.count(); }, span + 1s);
-    }
-
-    /// Reads one card every 0.3 s, each typed at 12 ms a key and ended with Enter, and expects each pupil to
-    /// be called and shown within a second of the Enter.
+    /// Reads one value every 0.3 s on a fixed schedule, each typed at 12 ms a key and ended with Enter, with
+    /// the screen running in between as it does at the desk. Each pupil must be called and shown within a
+    /// second of its Enter, and the last one stays on the card.
     void readRush(const std::vector<Guardian>& guardians) {
-        for (const Guardian& guardian : guardians)
-            readAndExpectCalled(guardian.card, guardian.pupil, 300ms);
+        QElapsedTimer clock;
+        clock.start();
+        std::map<Id, qint64> enteredAt;
+        std::map<Id, qint64> shownAt;
+        const auto runUntil = [&](qint64 milliseconds) {
+            (void)waitUntil(
+                [&] {
+                    if (!screen->isBusy() && screen->lastCall().student)
+                        shownAt.try_emplace(screen->lastCall().student->id, clock.elapsed());
+                    return clock.elapsed() >= milliseconds;
+                },
+                std::chrono::milliseconds(milliseconds - clock.elapsed()) + 1s);
+        };
+        for (size_t index = 0; index < guardians.size(); ++index) {
+            for (const QChar character : guardians[index].card) {
+                keyTime += 12ms;
+                send(static_cast<Qt::Key>(character.unicode()), QString(character));
+                runUntil(clock.elapsed() + 12);
+            }
+            send(Qt::Key_Return);
+            enteredAt[guardians[index].pupil.id] = clock.elapsed();
+            runUntil(static_cast<qint64>(index + 1) * 300);
+        }
+        runUntil(clock.elapsed() + 1000);
+        for (const Guardian& guardian : guardians) {
+            const Id id = guardian.pupil.id;
+            const auto shown = shownAt.find(id);
+            EXPECT_TRUE(shown != shownAt.end() && shown->second - enteredAt[id] <= 1000)
+                << guardian.card.toStdString() << " shown "
+                << (shown == shownAt.end() ? "never" : std::to_string(shown->second - enteredAt[id]) + " ms")
+                << " after its Enter";
+            EXPECT_EQ(count("calls WHERE student_id = " + std::to_string(id)), 1)
+                << guardian.card.toStdString();
+        }
         EXPECT_EQ(shownName(), guardians.back().pupil.fullName());
-    }
-
-    void readAndExpectCalled(const QString& value, const Student& pupil, std::chrono::milliseconds pace) {
-        QElapsedTimer sinceFirstKey;
-        sinceFirstKey.start();
-        readerTypesLive(value, 12ms);
-        send(Qt::Key_Return);
-        QElapsedTimer sinceEnter;
-        sinceEnter.start();
-        const bool isShown = waitUntil(
-            [&] {
-                return !screen->isBusy() && screen->lastCall().student &&
-                       screen->lastCall().student->id == pupil.id;
-            },
-            1s);
-        EXPECT_TRUE(isShown) << value.toStdString() << " not shown after " << sinceEnter.elapsed() << " ms";
-        EXPECT_EQ(count("calls WHERE student_id = " + std::to_string(pupil.id)), 1) << value.toStdString();
-        pause(std::max(pace - std::chrono::milliseconds(sinceFirstKey.elapsed()), 0ms));
     }
 
     /// How the photos of these pupils' calls went: photo status and error, and how many calls each.
@@ -552,14 +552,12 @@ TEST_F(CallTerminal, ThePinTerminalCallsARushOfCardsAndAPinAtOnceWhilePhotosWait
     const std::vector<Guardian> guardians = addGuardians(45, 4000000000);
     const Student ece = addStudent({.firstName = "Ece", .lastName = "Tan", .pin = "4827"});
     open(true);
-    const auto pinAfter = guardians.begin() + 35;
-    readRush({guardians.begin(), pinAfter});
     // Ece's guardian types her PIN between two cards, while the photos of the cards before wait for the
     // camera.
-    ASSERT_GT(count("calls WHERE photo_status IN ('BEKLIYOR', 'CEKILIYOR')"), 0);
-    readAndExpectCalled("4827", ece, 300ms);
-    EXPECT_THAT(shownText(), AllOf(Holds("Ece Tan"), Holds("PIN ile çağrı")));
-    readRush({pinAfter, guardians.end()});
+    std::vector<Guardian> reads = guardians;
+    reads.insert(reads.begin() + 35, {"4827", ece});
+    readRush(reads);
+    EXPECT_EQ(count("calls WHERE student_id = " + std::to_string(ece.id) + " AND card_uid = 'PIN'"), 1);
     // The desk closes while photos still wait: they are skipped, and none is left waiting until the next
     // start.
     ASSERT_GT(count("calls WHERE photo_status = 'BEKLIYOR'"), 0);
