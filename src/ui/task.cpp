@@ -38,6 +38,11 @@ Task& Task::finally(Callback cleanUp) {
     return *this;
 }
 
+Task& Task::lane(Lane lane) {
+    lane_ = lane;
+    return *this;
+}
+
 bool Task::begin() {
     if (auto* button = static_cast<Pressable*>(button_.data())) {
         if (button->isBusy())

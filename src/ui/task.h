@@ -40,6 +40,9 @@ public:
     /// Runs when the work ends either way, before its result or failure is handed on.
     Task& finally(Callback cleanUp);
 
+    /// The work waits on a device or a peer, or is one of the desk's reads.
+    Task& lane(Lane lane);
+
     template <typename Work, typename OnDone>
     void run(Work work, OnDone onDone) {
         if (!begin())
@@ -48,8 +51,9 @@ public:
                               onDone = std::move(onDone)]<typename... Result>(Result&&... result) mutable {
             task.succeed([&] { onDone(std::forward<Result>(result)...); });
         };
-        Background::run(owner_, std::move(work), succeed,
-                        [task = *this](const Failure& failure) { task.fail(failure); });
+        Background::run(
+            owner_, std::move(work), succeed, [task = *this](const Failure& failure) { task.fail(failure); },
+            lane_);
     }
 
     template <typename Work>
@@ -72,6 +76,7 @@ private:
     QString logCategory_;
     QString logDetails_;
     Callback cleanUp_;
+    Lane lane_ = Lane::Ordinary;
 };
 
 /// Runs what a click or a key asked for. What it throws is logged under "ASYNC" and shown as a notice.

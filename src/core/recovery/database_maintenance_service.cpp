@@ -172,7 +172,14 @@ OptionalText DatabaseMaintenanceService::runStartupMaintenance() {
 }
 
 OptionalText DatabaseMaintenanceService::createVerifiedBackup(Occasion occasion) {
-    return createBackupFromOpenDatabase(DatabaseService::instance().database(), regularBackups, occasion);
+    const QString path = DatabaseService::instance().getDatabasePath();
+    if (!QFile::exists(path))
+        return std::nullopt;
+    // The copy reads through a connection of its own. On the process's shared one, every read at the desk and
+    // every call would wait for as long as the whole copy takes.
+    Database copySource(path, Database::Access::ReadWrite);
+    copySource.execute("PRAGMA busy_timeout = 5000");
+    return createBackupFromOpenDatabase(copySource, regularBackups, occasion);
 }
 
 QString DatabaseMaintenanceService::preRestoreBackupPath(const QString& stamp) {

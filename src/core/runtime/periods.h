@@ -36,6 +36,7 @@ struct Periods {
     Period speechRepeatPause = 650ms;
     Period cameraLimit = 4s; ///< for the head of its answer, and again for the body
     Period cameraRetryPause = 350ms;
+    Period cameraBackOff = 30s; ///< after a camera did not answer in time, a call's photo tries it once
 
     // The server
     Period overdueCheck = 60s;

@@ -3,6 +3,8 @@
 #include "recovery_test.h"
 #include "support/small_disk.h"
 
+#include <future>
+
 namespace merovia::test {
 namespace {
 
@@ -38,6 +40,19 @@ TEST_F(Backup, TheDailyOneIsMadeOnceUnlessItIsDamagedOrTooNew) {
     Maintenance::runStartupMaintenance();
     EXPECT_EQ(Maintenance::inspectDatabaseFile(daily).userVersion, 23);
     EXPECT_THAT(filesIn(Maintenance::databaseBackupFolder()), ElementsAre("merovia_20260309.db"));
+}
+
+TEST_F(Backup, IsMadeWhileTheProcessesConnectionIsBusyAndHoldsOnlyWhatWasCommitted) {
+    // A call being written at the desk holds the process's connection; the backup must neither wait for it
+    // nor make the call wait for the copy.
+    std::future<QString> copy;
+    DatabaseService::instance().database().transaction([&copy] {
+        addStudent();
+        copy = std::async(std::launch::async, backUp);
+        EXPECT_EQ(copy.wait_for(20s), std::future_status::ready) << "the backup waits for the connection";
+    });
+    EXPECT_EQ(pupilsIn(copy.get()), 1);
+    EXPECT_EQ(pupilsIn(backUp()), 2);
 }
 
 TEST_F(Backup, PruningKeepsSevenAndFiveAndAlwaysTheNewOneEvenAfterTheClockWasSetBack) {

@@ -2,6 +2,7 @@
 #include "features/announcements/domain/announcement_phrase_builder.h"
 #include "features/calls/data/call_repository.h"
 #include "features/calls/presentation/call_terminal_screen.h"
+#include "features/calls/services/call_photo_queue.h"
 #include "features/camera/data/camera_settings_repository.h"
 #include "features/server/services/remote_access_server.h"
 #include "support/processes.h"
@@ -60,6 +61,89 @@ protected:
     }
 
     void tap(const QString& key) { QTest::mouseClick(button(key), Qt::LeftButton); }
+
+    static void useCamera(const StandInCamera& camera) {
+        signIn();
+        CameraSettingsRepository().save(camera.settings());
+        SessionContext::instance().clear();
+    }
+
+    struct Guardian {
+        QString card;
+        Student pupil;
+    };
+
+    /// Pupils with ten-digit cards, as the guardians of a class come after the bell.
+    static std::vector<Guardian> addGuardians(int count, qint64 firstCard) {
+        std::vector<Guardian> guardians;
+        for (int index = 0; index < count; ++index) {
+            const QString card = QString::number(firstCard + index);
+            guardians.push_back({card, addStudent({.firstName = "Deniz",
+                                                   .lastName = QString("Kaya %1").arg(card.right(3)),
+                                                   .pin = std::nullopt,
+                                                   .cardUid = card})});
+        }
+        return guardians;
+    }
+
+    /// Reads one value every 0.3 s on a fixed schedule, each typed at 12 ms a key and ended with Enter, with
+    /// the screen running in between as it does at the desk. Each pupil must be called and shown within a
+    /// second of its Enter, and the last one stays on the card.
+    void readRush(const std::vector<Guardian>& guardians) {
+        QElapsedTimer clock;
+        clock.start();
+        std::map<Id, qint64> enteredAt;
+        std::map<Id, qint64> shownAt;
+        const auto runUntil = [&](qint64 milliseconds) {
+            (void)waitUntil(
+                [&] {
+                    if (!screen->isBusy() && screen->lastCall().student)
+                        shownAt.try_emplace(screen->lastCall().student->id, clock.elapsed());
+                    return clock.elapsed() >= milliseconds;
+                },
+                std::chrono::milliseconds(milliseconds - clock.elapsed()) + 1s);
+        };
+        for (size_t index = 0; index < guardians.size(); ++index) {
+            for (const QChar character : guardians[index].card) {
+                keyTime += 12ms;
+                send(static_cast<Qt::Key>(character.unicode()), QString(character));
+                runUntil(clock.elapsed() + 12);
+            }
+            send(Qt::Key_Return);
+            enteredAt[guardians[index].pupil.id] = clock.elapsed();
+            runUntil(static_cast<qint64>(index + 1) * 300);
+        }
+        runUntil(clock.elapsed() + 1000);
+        for (const Guardian& guardian : guardians) {
+            const Id id = guardian.pupil.id;
+            const auto shown = shownAt.find(id);
+            EXPECT_TRUE(shown != shownAt.end() && shown->second - enteredAt[id] <= 1000)
+                << guardian.card.toStdString() << " shown "
+                << (shown == shownAt.end() ? "never" : std::to_string(shown->second - enteredAt[id]) + " ms")
+                << " after its Enter";
+            EXPECT_EQ(count("calls WHERE student_id = " + std::to_string(id)), 1)
+                << guardian.card.toStdString();
+        }
+        EXPECT_EQ(shownName(), guardians.back().pupil.fullName());
+    }
+
+    /// How the photos of these pupils' calls went: photo status and error, and how many calls each.
+    std::map<QString, int> photoOutcomes(const std::vector<Guardian>& guardians) {
+        std::map<QString, int> outcomes;
+        for (const Guardian& guardian : guardians) {
+            const QString outcome =
+                database()
+                    .queryOne("SELECT photo_status, error_message FROM calls WHERE student_id = ?",
+                              {guardian.pupil.id},
+                              [](const Row& row) {
+                                  return row.text("photo_status") + " " +
+                                         row.optionalText("error_message").value_or("");
+                              })
+                    .value_or("no call");
+            ++outcomes[outcome];
+        }
+        return outcomes;
+    }
 
     std::chrono::milliseconds keyTime{100000};
     TavrinEkrani* screen = nullptr;
@@ -443,6 +527,62 @@ TEST_F(CallTerminal, ARushOfCallsWhoseAnnouncementsAreStillToBeSpokenHoldsUpNoRe
     }
     EXPECT_EQ(shownName(), "Deniz Kaya 39");
     EXPECT_EQ(count("calls"), 40);
+}
+
+TEST_F(CallTerminal, ARushOfCardsIsCalledAtOnceWhileTheCameraNeverAnswersAndPhotographedWhenItDoes) {
+    const StandIn espeak("espeak-ng");
+    StandInCamera camera({.pictureSize = {800, 600}});
+    camera.setBehaviour(StandInCamera::Behaviour::Stall);
+    useCamera(camera);
+    const std::vector<Guardian> whileSilent = addGuardians(45, 4000000000);
+    open();
+    readRush(whileSilent);
+    settle();
+    const QString timedOut = "BASARISIZ Kamera: Kamera 4 saniye içinde yanıt vermedi.";
+    const QString skipped =
+        "BASARISIZ Kamera: Fotoğraf atlandı; kamera önceki çağrıların fotoğraflarına yetişemedi.";
+    std::map<QString, int> outcomes = photoOutcomes(whileSilent);
+    EXPECT_GT(outcomes[skipped], 0);
+    EXPECT_GT(outcomes[timedOut], 0);
+    EXPECT_EQ(errorLog().count("Fotoğraf atlandı"), 1) << "the log hears of a rush of skips once";
+    EXPECT_EQ(outcomes[timedOut] + outcomes[skipped], 45) << testing::PrintToString(outcomes);
+    // The first photos try every channel; the ones after the first silence try once.
+    EXPECT_EQ(camera.attempts().size(),
+              3 * CallPhotoQueue::capturesAtOnce + outcomes[timedOut] - CallPhotoQueue::capturesAtOnce);
+    EXPECT_THAT(screen->lastCall().photoText,
+                testing::AnyOf("Kamera hatası; çağrı etkilenmedi", "Kamera yetişemedi; fotoğraf atlandı"));
+
+    // The camera answers again: the first photo after the silence tries it once and finds it well.
+    camera.setBehaviour(StandInCamera::Behaviour::Picture);
+    const std::vector<Guardian> whileAnswering = addGuardians(45, 5000000000);
+    readRush(whileAnswering);
+    settle();
+    outcomes = photoOutcomes(whileAnswering);
+    EXPECT_EQ(outcomes["BASARILI "], 45) << testing::PrintToString(outcomes);
+    EXPECT_EQ(screen->lastCall().photoText, "Fotoğraf hazır");
+    EXPECT_EQ(count("calls"), 90);
+}
+
+TEST_F(CallTerminal, ThePinTerminalCallsARushOfCardsAndAPinAtOnceWhilePhotosWaitForASilentCamera) {
+    const StandIn espeak("espeak-ng");
+    StandInCamera camera;
+    camera.setBehaviour(StandInCamera::Behaviour::Stall);
+    useCamera(camera);
+    const std::vector<Guardian> guardians = addGuardians(45, 4000000000);
+    const Student ece = addStudent({.firstName = "Ece", .lastName = "Tan", .pin = "4827"});
+    open(true);
+    // Ece's guardian types her PIN between two cards, while the photos of the cards before wait for the
+    // camera.
+    std::vector<Guardian> reads = guardians;
+    reads.insert(reads.begin() + 35, {"4827", ece});
+    readRush(reads);
+    EXPECT_EQ(count("calls WHERE student_id = " + std::to_string(ece.id) + " AND card_uid = 'PIN'"), 1);
+    // The desk closes while photos still wait: they are skipped, and none is left waiting until the next
+    // start.
+    ASSERT_GT(count("calls WHERE photo_status = 'BEKLIYOR'"), 0);
+    screens()->replaceAll([] { return new ui::Page("Yönetim"); });
+    settle();
+    EXPECT_EQ(count("calls WHERE photo_status = 'BASARISIZ'"), 46);
 }
 
 } // namespace

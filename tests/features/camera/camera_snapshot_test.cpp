@@ -136,6 +136,47 @@ TEST_F(CameraSnapshot, EveryFaultOfTheCameraHasItsMessage) {
     EXPECT_TRUE(QDir(ApplicationPaths::photosFolder("camera_tests")).isEmpty());
 }
 
+TEST_F(CameraSnapshot, AfterACameraLeftACallPictureWithoutAnswerTheNextCallsTryItOnce) {
+    periods().cameraLimit = 300ms;
+    StandInCamera camera;
+    camera.setBehaviour(Behaviour::Stall);
+    const CameraSettings settings = camera.settings();
+    const auto attemptsOfCall = [&] {
+        const qsizetype before = camera.attempts().size();
+        const QString failure = messageOf<CameraSnapshotException>(
+            [&] { CameraSnapshotService::captureCallSnapshot(settings, "731", 9); });
+        EXPECT_EQ(failure, "Kamera 4 saniye içinde yanıt vermedi.");
+        return camera.attempts().size() - before;
+    };
+
+    EXPECT_EQ(attemptsOfCall(), 3);
+    EXPECT_EQ(attemptsOfCall(), 1);
+    EXPECT_EQ(attemptsOfCall(), 1);
+    // Someone testing the camera on its settings screen wants to know what every channel says.
+    EXPECT_EQ(failureOf(settings), "Kamera 4 saniye içinde yanıt vermedi.");
+    EXPECT_EQ(camera.attempts().size(), 8);
+
+    // Once the camera answers, its calls try it fully again.
+    camera.setBehaviour(Behaviour::Picture);
+    EXPECT_EQ(camera.attempts().size(), 8);
+    CameraSnapshotService::captureCallSnapshot(settings, "731", 9);
+    EXPECT_EQ(camera.attempts().size(), 9);
+    camera.setBehaviour(Behaviour::Stall);
+    EXPECT_EQ(attemptsOfCall(), 3);
+
+    // The silence is remembered for a while only, and for that camera only.
+    periods().cameraBackOff = 0ms;
+    EXPECT_EQ(attemptsOfCall(), 1);
+    EXPECT_EQ(attemptsOfCall(), 3);
+    periods().cameraBackOff = Periods().cameraBackOff;
+    EXPECT_EQ(attemptsOfCall(), 3);
+    StandInCamera other;
+    other.setBehaviour(Behaviour::Stall);
+    EXPECT_THROW(CameraSnapshotService::captureCallSnapshot(other.settings(), "731", 9),
+                 CameraSnapshotException);
+    EXPECT_EQ(other.attempts().size(), 3);
+}
+
 TEST_F(CameraSnapshot, TheMemoryLimitLetsExactlyTwelveMebibytesThrough) {
     const StandInCamera camera(
         {.pictureSize = {640, 480}, .pictureBytes = CameraSnapshotService::maximumPictureBytes});

@@ -10,7 +10,7 @@
 #include "features/calls/presentation/call_screen_status.h"
 #include "features/calls/presentation/call_tracking_screen.h"
 #include "features/calls/presentation/pin_entry.h"
-#include "features/calls/services/call_photo_service.h"
+#include "features/calls/services/call_photo_queue.h"
 #include "features/calls/services/call_service.h"
 #include "features/camera/data/camera_settings_repository.h"
 #include "features/students/services/student_profile_photo_service.h"
@@ -123,6 +123,13 @@ TavrinEkrani::TavrinEkrani(bool pinTerminal, std::function<bool()> lacksSchoolNe
     statusPanel_ = new StatusPanel;
     lastCallCard_ = new SonCagriKarti;
     pad_ = new TouchPinPanel([this](const QString& pin, Callback done) { processPin(pin, std::move(done)); });
+    photos_ = new CallPhotoQueue(
+        this, loadShownPhoto, [this](Id callId, const CallPhoto& photo, const QImage& picture) {
+            if (photo.replacesPicture)
+                showPhotoOfCall(callId, photo.path, picture, photo.caption);
+            else if (lastCall_.callId == callId)
+                showPhotoOfCall(callId, lastCall_.photoPath, lastCall_.photo, photo.caption);
+        });
     setBody(
         ui::column({header_, ui::grow(new CallArea(lastCallCard_, statusPanel_, pad_))}, ui::theme::gap + 4));
 
@@ -282,7 +289,8 @@ void TavrinEkrani::processCard(const QString& value) {
             showFailedRead(AccessMethod::card, message);
             ui::showFailure(this, message);
             endRead();
-        });
+        },
+        Lane::Reads);
 }
 
 void TavrinEkrani::processPin(const QString& pin, Callback done) {
@@ -311,7 +319,8 @@ void TavrinEkrani::processPin(const QString& pin, Callback done) {
         [this, finish](const Failure& failure) {
             showFailedRead(AccessMethod::pin, "PIN çağrısı oluşturulamadı: " + failure.message());
             finish();
-        });
+        },
+        Lane::Reads);
 }
 
 void TavrinEkrani::endRead() {
@@ -380,31 +389,15 @@ void TavrinEkrani::announceNext() {
     const Student student = pendingAnnouncements_.front();
     pendingAnnouncements_.pop_front();
     // One announcement at a time holds a worker: a speech takes seconds, and announcements that waited there
-    // for their turn would fill the workers in a rush and hold up the next card read behind them. The service
-    // logs its own failures.
+    // for their turn would fill the workers in a rush. The service logs its own failures.
     Background::run(
         this, [announcer = announcer_, student] { announcer.announceStudent(student); },
-        [this] { announceNext(); }, [this](const Failure&) { announceNext(); });
+        [this] { announceNext(); }, [this](const Failure&) { announceNext(); }, Lane::Devices);
 }
 
 void TavrinEkrani::capturePhotoForCall(const CardReadResult& result) {
-    if (!result.callId || !result.student || result.student->id == 0)
-        return;
-    const Id callId = *result.callId;
-    Background::run(
-        this,
-        [callId, student = *result.student] {
-            const CallPhoto photo = CallPhotoService::take(callId, student);
-            return std::pair(photo, loadShownPhoto(photo.path));
-        },
-        [this, callId](const std::pair<CallPhoto, QImage>& taken) {
-            const auto& [photo, picture] = taken;
-            if (photo.replacesPicture)
-                showPhotoOfCall(callId, photo.path, picture, photo.caption);
-            else if (lastCall_.callId == callId)
-                showPhotoOfCall(callId, lastCall_.photoPath, lastCall_.photo, photo.caption);
-        },
-        [](const Failure&) {});
+    if (result.callId && result.student && result.student->id != 0)
+        photos_->take(*result.callId, *result.student);
 }
 
 void TavrinEkrani::showPhotoOfCall(Id callId, const OptionalText& path, const QImage& photo,

@@ -13,6 +13,7 @@
 
 namespace merovia {
 
+class CallPhotoQueue;
 class CallService;
 class StatusPanel;
 class SystemHeader;
@@ -84,6 +85,7 @@ private:
     bool cameraReady_ = false;
     bool isTrackingOpen_ = false;
     LastCallState lastCall_;
+    CallPhotoQueue* photos_;
 
     SystemHeader* header_;
     StatusPanel* statusPanel_;

@@ -19,6 +19,11 @@ void safeUpdatePhoto(Id callId, const QString& photoStatus, const QString& detai
     }
 }
 
+ThrottledErrorLog& skippedPhotos() {
+    static ThrottledErrorLog log("KAMERA_CAGRI_FOTOGRAFI", 60s);
+    return log;
+}
+
 } // namespace
 
 CallPhoto CallPhotoService::take(Id callId, const Student& student) {
@@ -39,6 +44,7 @@ CallPhoto CallPhotoService::take(Id callId, const Student& student) {
             callId, PhotoStatus::stored,
             QString("%1x%2, %3 bayt").arg(snapshot.width).arg(snapshot.height).arg(snapshot.sizeBytes),
             snapshot.path);
+        skippedPhotos().succeeded();
         return {.path = snapshot.path, .caption = "Fotoğraf hazır"};
     } catch (...) {
         const Failure failure = Failure::current();
@@ -49,6 +55,14 @@ CallPhoto CallPhotoService::take(Id callId, const Student& student) {
             return {.path = profilePhoto, .caption = "Kamera hatası; profil fotoğrafı gösteriliyor"};
         return {.caption = "Kamera hatası; çağrı etkilenmedi"};
     }
+}
+
+CallPhoto CallPhotoService::skip(Id callId) {
+    const Failure skipped("Fotoğraf atlandı; kamera önceki çağrıların fotoğraflarına yetişemedi.");
+    // Each call records its skip; the log hears of a rush of them once.
+    skippedPhotos().failed(skipped);
+    safeUpdatePhoto(callId, PhotoStatus::failed, skipped.message());
+    return {.replacesPicture = false, .caption = "Kamera yetişemedi; fotoğraf atlandı"};
 }
 
 } // namespace merovia

@@ -17,6 +17,9 @@ public:
     /// Slow: it waits for the camera. It never throws: every failure is logged and recorded in the call's
     /// photo status, and the pupil's profile photo stands in where there is one.
     static CallPhoto take(Id callId, const Student& student);
+
+    /// Records that the call gets no photo because the camera could not keep up with the calls. Never throws.
+    static CallPhoto skip(Id callId);
 };
 
 } // namespace merovia

@@ -11,6 +11,7 @@
 #include "data/application_paths.h"
 #include "features/camera/domain/camera_address.h"
 
+#include <mutex>
 #include <thread>
 
 namespace merovia {
@@ -30,6 +31,45 @@ struct Target {
     QString suffix;
 };
 
+/// A camera that let a request run out of time.
+class SilentCameraException : public CameraSnapshotException {
+public:
+    SilentCameraException() : CameraSnapshotException("Kamera 4 saniye içinde yanıt vermedi.") {}
+};
+
+/// The camera that last let a call picture run out of time, and until when the calls try it only once. A hung
+/// camera would otherwise hold each call's photo for every attempt on every channel, while the calls come
+/// faster than that.
+class SilentCameraMemory {
+public:
+    bool isSilent(const QString& camera) const {
+        const std::lock_guard lock(mutex_);
+        return camera == camera_ && std::chrono::steady_clock::now() < until_;
+    }
+
+    void timedOut(const QString& camera) {
+        const std::lock_guard lock(mutex_);
+        camera_ = camera;
+        until_ = std::chrono::steady_clock::now() + periods().cameraBackOff;
+    }
+
+    void answered(const QString& camera) {
+        const std::lock_guard lock(mutex_);
+        if (camera == camera_)
+            camera_.clear();
+    }
+
+private:
+    mutable std::mutex mutex_;
+    QString camera_;
+    std::chrono::steady_clock::time_point until_;
+};
+
+SilentCameraMemory& silentCamera() {
+    static SilentCameraMemory memory;
+    return memory;
+}
+
 /// The camera's answer, as far as it is one picture.
 QByteArray fetchPicture(const QUrl& url, const CameraSettings& settings) {
     const HttpRequest request = {
@@ -43,7 +83,7 @@ QByteArray fetchPicture(const QUrl& url, const CameraSettings& settings) {
     try {
         answer = HttpClient::send(request);
     } catch (const TimeoutError&) {
-        throw CameraSnapshotException("Kamera 4 saniye içinde yanıt vermedi.");
+        throw SilentCameraException();
     } catch (const AnswerTooLargeError&) {
         throw CameraSnapshotException("Kamera görüntüsü güvenli RAM sınırından büyük.");
     } catch (const NetworkError& error) {
@@ -96,13 +136,17 @@ CameraSnapshotResult store(const JpegImage& picture, const Target& target) {
             .sizeBytes = picture.bytes.size()};
 }
 
-/// Tries the configured channel twice and the usual ones once each, until one gives a picture.
+/// Tries the configured channel twice and the usual ones once each, until one gives a picture. A call picture
+/// from a camera that has just failed to answer in time is tried once.
 CameraSnapshotResult capture(const CameraSettings& settings, const Target& target) {
     if (!settings.isConfigured())
         throw CameraSnapshotException("Kamera IP, kullanıcı adı ve parola bilgileri eksik.");
     const PhotoStorageSettings storage = PhotoStorageSettingsRepository().load();
     const PictureSize size = {.maxDimension = storage.maxDimension, .jpegQuality = storage.jpegQuality};
     const QString host = camera_address::normalizedHost(settings.host);
+    const bool isCall = target.folder == callFolder;
+    const QString camera = host + ':' + QString::number(settings.port);
+    const bool triesOnce = isCall && silentCamera().isSilent(camera);
 
     std::optional<Failure> lastFailure;
     const QStringList channels = camera_address::channelsToTry(settings.channel);
@@ -111,7 +155,15 @@ CameraSnapshotResult capture(const CameraSettings& settings, const Target& targe
         for (int attempt = 1; attempt <= attempts; ++attempt) {
             try {
                 const QUrl url = camera_address::pictureUrl(host, settings.port, channel);
-                return store(processPicture(fetchPicture(url, settings), size), target);
+                const CameraSnapshotResult stored =
+                    store(processPicture(fetchPicture(url, settings), size), target);
+                if (isCall)
+                    silentCamera().answered(camera);
+                return stored;
+            } catch (const SilentCameraException&) {
+                if (isCall)
+                    silentCamera().timedOut(camera);
+                lastFailure = Failure::current();
             } catch (const CameraSnapshotException& error) {
                 // Wrong credentials stay wrong on every channel, and each try could count against a lock-out.
                 if (error.isAuthenticationFailure())
@@ -120,9 +172,13 @@ CameraSnapshotResult capture(const CameraSettings& settings, const Target& targe
             } catch (...) {
                 lastFailure = Failure::current();
             }
+            if (triesOnce)
+                break;
             if (attempt < attempts)
                 std::this_thread::sleep_for(periods().cameraRetryPause);
         }
+        if (triesOnce)
+            break;
     }
     if (lastFailure->is<CameraSnapshotException>())
         throw CameraSnapshotException(lastFailure->message());

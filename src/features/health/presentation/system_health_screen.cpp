@@ -79,6 +79,7 @@ void SystemHealthScreen::refreshFailed(const Failure& failure) {
 
 void SystemHealthScreen::createBackup() {
     beginAction("Yedek oluşturulamadı")
+        .lane(Lane::Devices)
         .run([] { return RecoveryActions().createBackup(); },
              [this](const OptionalText& path) {
                  if (path)

@@ -32,7 +32,7 @@ QPixmap RemotePhotoCache::photoOf(Id studentId) {
     Background::run(
         this, [api = api_, studentId] { return thumbnailOf(api.studentPhoto(studentId)); },
         [this, studentId](const QImage& photo) { keep(studentId, photo); },
-        [this, studentId](const Failure&) { keep(studentId, {}); });
+        [this, studentId](const Failure&) { keep(studentId, {}); }, Lane::Devices);
     return {};
 }
 

@@ -64,7 +64,7 @@ void RemoteFeed::loadTeacherMessages(Alert alert) {
             listener_.onNewMessages();
     };
     Background::run(
-        this, [api = api_] { return api.teacherMessages(); }, take, leaveToThePoll);
+        this, [api = api_] { return api.teacherMessages(); }, take, leaveToThePoll, Lane::Devices);
 }
 
 void RemoteFeed::poll() {
@@ -85,7 +85,7 @@ void RemoteFeed::loadCalls() {
     };
     Background::run(
         this, [api = api_] { return api.activeCalls(); }, take,
-        [this](const Failure& failure) { pollFailed(failure); });
+        [this](const Failure& failure) { pollFailed(failure); }, Lane::Devices);
 }
 
 void RemoteFeed::takeCalls(std::vector<RemoteCall> calls) {
@@ -112,7 +112,7 @@ void RemoteFeed::refreshSession() {
             listener_.onSessionLost();
     };
     Background::run(
-        this, [api = api_] { return api.refreshSession(); }, take, leaveToThePoll);
+        this, [api = api_] { return api.refreshSession(); }, take, leaveToThePoll, Lane::Devices);
 }
 
 bool RemoteFeed::noteReminders() {

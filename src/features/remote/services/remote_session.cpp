@@ -69,7 +69,7 @@ void RemoteSession::logout() {
         return;
     // A server that does not hear of it lets the session expire.
     Background::run(
-        this, [api = feed_->api()] { api.logout(); }, [] {}, [](const Failure&) {});
+        this, [api = feed_->api()] { api.logout(); }, [] {}, [](const Failure&) {}, Lane::Devices);
     replaceFeed(nullptr);
     listener_.onChanged();
 }
@@ -120,7 +120,7 @@ void RemoteSession::restoreKnownServerOrDiscover() {
             discover(afterDiscovery);
     };
     Background::run(
-        this, [server] { return knownServerIsReady(server); }, afterCheck, storeFailure());
+        this, [server] { return knownServerIsReady(server); }, afterCheck, storeFailure(), Lane::Devices);
 }
 
 void RemoteSession::discover(std::function<void(const OptionalText&)> onDone) {
@@ -133,10 +133,13 @@ void RemoteSession::discover(std::function<void(const OptionalText&)> onDone) {
         onDone(server);
         listener_.onChanged();
     };
-    Background::run(this, findServer, take, [this](const Failure& failure) {
-        isDiscovering_ = false;
-        storeFailure()(failure);
-    });
+    Background::run(
+        this, findServer, take,
+        [this](const Failure& failure) {
+            isDiscovering_ = false;
+            storeFailure()(failure);
+        },
+        Lane::Devices);
 }
 
 void RemoteSession::signInWithStoredCredentials(const QString& server) {
@@ -195,7 +198,7 @@ void RemoteSession::signIn(Attempt attempt, std::function<SignedIn()> work) {
             listener_.onStoredSignInRefused();
         }
     };
-    Background::run(this, std::move(work), succeed, fail);
+    Background::run(this, std::move(work), succeed, fail, Lane::Devices);
 }
 
 void RemoteSession::endReconnect() {

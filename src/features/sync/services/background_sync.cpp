@@ -8,14 +8,18 @@
 namespace merovia {
 namespace {
 
-void syncOfflineChanges(QObject* owner) {
+void syncOfflineChanges(QObject* owner, const std::shared_ptr<bool>& isSyncing) {
+    // A sync that waits for a slow call computer gets no second one beside it.
+    if (std::exchange(*isSyncing, true))
+        return;
     const auto run = [] {
         if (OfflineSyncQueueService::pendingCount() > 0)
             OfflineSyncService::syncSavedCredentials();
     };
     // A call computer that is off is what this PC is there for: nothing to log and nothing to show.
+    const auto finish = [isSyncing] { *isSyncing = false; };
     Background::run(
-        owner, run, [] {}, [](const Failure&) {});
+        owner, run, finish, [finish](const Failure&) { finish(); }, Lane::Devices);
 }
 
 } // namespace
@@ -23,8 +27,9 @@ void syncOfflineChanges(QObject* owner) {
 void startBackgroundSync(QObject* owner) {
     if (!OfflineSyncQueueService::isOfflineManagementDevice())
         return;
-    every(periods().offlineSync, owner, [owner] { syncOfflineChanges(owner); });
-    syncOfflineChanges(owner);
+    const auto isSyncing = std::make_shared<bool>(false);
+    every(periods().offlineSync, owner, [owner, isSyncing] { syncOfflineChanges(owner, isSyncing); });
+    syncOfflineChanges(owner, isSyncing);
 }
 
 } // namespace merovia
