@@ -176,6 +176,14 @@ TEST_F(HttpListenerTest, AFloodOfCostlyRequestsHoldsOneWorker) {
     EXPECT_THAT(RawClient(lastRequest).hearOut(), Holds("/last"));
     const RawClient otherPhone(costly, "127.0.0.2");
     EXPECT_TRUE(waitUntil([this] { return answered == 3; }));
+
+    // Beyond what an address may leave waiting, it is told at once that the server is busy.
+    int sentMore = 0;
+    for (bool isRefused = false; !isRefused && sentMore < 40; ++sentMore) {
+        RawClient& more = flood.emplace_back(costly);
+        isRefused = more.waitForReadyRead(500) && more.readAll().contains(" 503 ");
+    }
+    EXPECT_LE(sentMore, 20);
 }
 
 TEST_F(HttpListenerTest, CostlyRequestsOfTheAddressesTakeTurns) {

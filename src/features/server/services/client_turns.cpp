@@ -2,7 +2,8 @@
 
 namespace merovia {
 
-ClientTurns::ClientTurns(int threadCount) {
+ClientTurns::ClientTurns(int threadCount, int waitingPerClient)
+    : waitingPerClient_(static_cast<size_t>(waitingPerClient)) {
     for (int index = 0; index < threadCount; ++index)
         threads_.emplace_back([this] { serve(); });
 }
@@ -17,16 +18,19 @@ ClientTurns::~ClientTurns() {
         thread.join();
 }
 
-void ClientTurns::post(const QString& client, std::function<void()> work) {
+bool ClientTurns::tryPost(const QString& client, std::function<void()>&& work) {
     {
         const std::lock_guard lock(mutex_);
         std::deque<std::function<void()>>& queue = waiting_[client];
+        if (queue.size() >= waitingPerClient_)
+            return false;
         queue.push_back(std::move(work));
         if (queue.size() > 1 || running_.contains(client))
-            return; // its turn is already taken or running
+            return true; // its turn is already taken or running
         turns_.push_back(client);
     }
     hasWork_.notify_one();
+    return true;
 }
 
 void ClientTurns::serve() {

@@ -28,6 +28,10 @@ using tcp = asio::ip::tcp;
 constexpr int workerCount = 3;
 constexpr int costlyWorkerCount = 2;
 
+// A client needs a login or two at a time; what waits beyond this is refused as busy. Connections that the
+// client gave up on still wait for their turn, and would else pile up while it sends again and again.
+constexpr int costlyWaitingPerAddress = 32;
+
 // After a burst of this much, the freed memory is handed back to the system rather than kept for the next.
 constexpr qint64 burstSize = 4 * 1024 * 1024;
 
@@ -127,7 +131,7 @@ struct Workers {
                          .burst = burstSize},
                         os::releaseFreedMemory};
     asio::thread_pool ordinary{workerCount};
-    std::optional<ClientTurns> costly{std::in_place, costlyWorkerCount};
+    std::optional<ClientTurns> costly{std::in_place, costlyWorkerCount, costlyWaitingPerAddress};
 };
 
 /// What the connections from one address share.
@@ -174,8 +178,9 @@ private:
         if (error || parser_->is_done())
             return handOver(error, size);
         bodySince_ = std::chrono::steady_clock::now();
-        // Else the buffer, as large as the headers needed, would take the body half a kibibyte at a time.
-        buffer_.reserve(HttpListener::headerLimit);
+        // Else the buffer, as large as the headers needed, would take a long body half a kibibyte at a time.
+        buffer_.reserve(static_cast<size_t>(std::min<std::uint64_t>(
+            parser_->content_length().value_or(HttpListener::headerLimit), HttpListener::headerLimit)));
         readSomeBody();
     }
 
@@ -229,10 +234,10 @@ private:
         auto work = [self = shared_from_this(), request = std::move(request)]() mutable {
             answer(std::move(self), request);
         };
-        if (isCostly)
-            workers_.costly->post(client_->address, std::move(work));
-        else
+        if (!isCostly)
             asio::post(workers_.ordinary, std::move(work));
+        else if (!workers_.costly->tryPost(client_->address, std::move(work)))
+            write(ServerResponse::error(503, busyMessage));
     }
 
     /// Runs on a worker, and hands the connection back so that it is never destroyed there.
