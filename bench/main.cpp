@@ -25,6 +25,7 @@
 #include "features/server/services/remote_access_server.h"
 #include "features/students/presentation/student_list_screen.h"
 #include "support/locations.h"
+#include "support/school_data.h"
 #include "ui/theme.h"
 
 #include <QApplication>
@@ -236,13 +237,55 @@ void addServerLoadFigures(std::vector<Figure>& figures, const QString& load, con
     });
 }
 
+QString probeOf(const Probe& probe) {
+    QStringList parts;
+    for (const auto& [status, count] : probe.answers)
+        parts.append(
+            QString("%1× %2").arg(count).arg(status == 0 ? QString("none") : QString::number(status)));
+    return QString("%1; %2").arg(milliseconds(probe.latencies.p99()), parts.join(", "));
+}
+
+/// Whether a well-behaved client was answered under the load as it was without it, within a second.
+bool isAnsweredAsAlone(const Probe& probe, const std::optional<Probe>& alone) {
+    const auto statuses = [](const Probe& of) {
+        QList<int> keys;
+        for (const auto& [status, count] : of.answers)
+            keys.append(status);
+        return keys;
+    };
+    const bool sameStatuses = !alone || statuses(probe) == statuses(*alone);
+    return probe.latencies.count() > 0 && sameStatuses && probe.latencies.p99() <= 1000;
+}
+
+void addProbeFigure(std::vector<Figure>& figures, const QString& measure, const Compared& measured) {
+    const ServerLoad& mine = measured.mine;
+    figures.push_back({
+        .measure = measure,
+        .value = probeOf(mine.probe),
+        .floor = measured.other ? probeOf(measured.other->probe) + " before the limits" : QString(),
+        .target = mine.alone ? "as alone (" + probeOf(*mine.alone) + "), p99 1 s" : QString("p99 1 s"),
+        .met = mine.started && isAnsweredAsAlone(mine.probe, mine.alone),
+    });
+}
+
 void addServerLoads(std::vector<Figure>& figures, const Options& options, const QString& benchProgram,
                     const GeneratedSchool& school, const QString& serverAddress) {
     const QString program = QFileInfo(benchProgram).absoluteDir().filePath("tavrin");
     // scripts/bench gives this machine a second address, from which the load comes.
     const QString otherAddress = serverAddress == "192.168.77.11" ? "192.168.77.10" : "192.168.77.11";
-    const ServerLoadAddresses addresses = {
-        .server = serverAddress, .load = otherAddress, .teachers = serverAddress};
+    // scripts/bench gives it three more, for loads that come from several addresses and a well-behaved
+    // client beside them.
+    QStringList others;
+    for (const char* address :
+         {"192.168.77.10", "192.168.77.11", "192.168.77.12", "192.168.77.13", "192.168.77.14"}) {
+        if (address != serverAddress)
+            others.append(address);
+    }
+    const ServerLoadAddresses addresses = {.server = serverAddress,
+                                           .load = otherAddress,
+                                           .teachers = serverAddress,
+                                           .loads = others.mid(0, 3),
+                                           .probe = others.value(3)};
     const auto onBoth = [&](const std::function<ServerLoad(const QString&)>& measure) {
         Compared compared{.mine = measure(program)};
         if (!options.otherProgram.isEmpty())
@@ -254,6 +297,43 @@ void addServerLoads(std::vector<Figure>& figures, const Options& options, const 
     addServerLoadFigures(
         figures, "250 parallel logins of 1.9 MiB from one address",
         onBoth([&](const QString& which) { return measureLoginFlood(which, school.teacherIds, addresses); }));
+    say("sending slow bodies from three addresses");
+    const Compared slowBodies = onBoth([&](const QString& which) {
+        return measureSlowBodies(which, school.teacherIds, addresses, std::chrono::seconds(20));
+    });
+    addServerLoadFigures(figures, "24 bodies sent a byte a second from 3 addresses", slowBodies);
+    addProbeFigure(figures, "  a fourth address's sign-ins, calls and hand-overs meanwhile: p99; answers",
+                   slowBodies);
+
+    say("posting lists of empty objects from three addresses");
+    addServerLoadFigures(
+        figures, "120 logins of 1.9 MiB of empty objects from 3 addresses",
+        onBoth([&](const QString& which) { return measureArrayFlood(which, school.teacherIds, addresses); }));
+
+    say("flooding the logins from two addresses");
+    const Compared loginFloods = onBoth([&](const QString& which) {
+        return measureLoginFloods(which, school.teacherIds, addresses, std::chrono::seconds(15));
+    });
+    addServerLoadFigures(figures, "100 parallel logins from each of 2 addresses, 15 s", loginFloods);
+    addProbeFigure(figures, "  a third address's teacher sign-ins meanwhile: p99; answers", loginFloods);
+
+    say("asking for password resets");
+    // The empty identifier asks for the school's one director.
+    test::addAccount({.username = "mudur", .role = AppRoles::director, .displayName = "Ayşe Demir"},
+                     PasswordRecord::derive("Mudur2026sifre"));
+    const Compared resets = onBoth(
+        [&](const QString& which) { return measureResetRequests(which, school.teacherIds, addresses); });
+    const auto stored = [](const ServerLoad& run) {
+        return QString("%1 rows; %2").arg(run.rowsAdded).arg(answersOf(run));
+    };
+    figures.push_back({
+        .measure = "8,000 anonymous password-reset requests from 3 addresses: rows added; answers",
+        .value = stored(resets.mine),
+        .floor = resets.other ? stored(*resets.other) + " before the limits" : QString(),
+        .target = "none without the support's key",
+        .met = resets.mine.started && resets.mine.rowsAdded == 0,
+    });
+
     say("asking for the pupil list with every text at its longest");
     lengthenPupilTexts();
     addServerLoadFigures(

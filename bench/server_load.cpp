@@ -1,6 +1,7 @@
 #include "bench/server_load.h"
 
 #include "base/json.h"
+#include "bench/school_generator.h"
 #include "data/database/database_service.h"
 #include "features/discovery/domain/server_identity.h"
 #include "features/students/domain/student.h"
@@ -37,11 +38,8 @@ struct Exchange {
 
 enum class KeepBody { No, Yes };
 
-/// One request on a connection of its own from `ownAddress`, and its whole answer, which ends with the
-/// connection.
-Exchange exchange(const QString& host, const QString& ownAddress, const QByteArray& request,
-                  KeepBody keepBody = KeepBody::No) {
-    Exchange result;
+/// A connection from `ownAddress` to the call computer; -1 when there is none.
+int connectFrom(const QString& host, const QString& ownAddress) {
     const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in own{};
     own.sin_family = AF_INET;
@@ -53,8 +51,19 @@ Exchange exchange(const QString& host, const QString& ownAddress, const QByteArr
     if (::bind(socket, reinterpret_cast<sockaddr*>(&own), sizeof own) != 0 ||
         ::connect(socket, reinterpret_cast<sockaddr*>(&server), sizeof server) != 0) {
         ::close(socket);
-        return result;
+        return -1;
     }
+    return socket;
+}
+
+/// One request on a connection of its own from `ownAddress`, and its whole answer, which ends with the
+/// connection.
+Exchange exchange(const QString& host, const QString& ownAddress, const QByteArray& request,
+                  KeepBody keepBody = KeepBody::No) {
+    Exchange result;
+    const int socket = connectFrom(host, ownAddress);
+    if (socket < 0)
+        return result;
     // A refusal may come before the body is all sent; the answer is read in any case.
     for (qsizetype sent = 0; sent < request.size();) {
         const ssize_t now = ::send(socket, request.constData() + sent,
@@ -172,6 +181,64 @@ measureUnder(const QString& program, const std::vector<Id>& teacherIds, const Se
     return load;
 }
 
+void count(Probe& probe, const Exchange& answer, Clock::time_point sentAt) {
+    ++probe.answers[answer.status];
+    probe.latencies.add(Clock::now() - sentAt);
+}
+
+/// The probe's round: a teacher and the founder sign in, the teacher calls a pupil of the class and hands
+/// it over, so that the next round can call it again.
+void probeRound(const QString& host, const QString& ownAddress, Id teacherId, Probe& probe) {
+    const OptionalText code = DatabaseService::instance().database().text(
+        "SELECT remote_login_code FROM staff_members WHERE id = ?", {teacherId});
+    const std::optional<qint64> pupil = DatabaseService::instance().database().integer(
+        R"(SELECT students.id FROM students JOIN school_classes ON school_classes.id = students.class_id
+           WHERE school_classes.primary_teacher_id = ? AND students.is_active = 1 AND NOT EXISTS (
+               SELECT 1 FROM calls WHERE calls.student_id = students.id
+               AND calls.status NOT IN ('TESLIM_EDILDI', 'IPTAL_EDILDI', 'ZAMAN_ASIMI'))
+           ORDER BY students.id LIMIT 1)",
+        {teacherId});
+    const auto ask = [&](const QByteArray& request) {
+        const Clock::time_point sentAt = Clock::now();
+        const Exchange answer = exchange(host, ownAddress, request, KeepBody::Yes);
+        count(probe, answer, sentAt);
+        return tryParseJson(answer.body).value_or(Json());
+    };
+    const QString token =
+        textOf(member(ask(postJson("/api/teacher-login", toJsonBytes({{"teacher_code", code.value_or("")},
+                                                                      {"pin", std::string(teacherPin)}}))),
+                      "token"));
+    ask(postJson("/api/login", toJsonBytes({{"username", "kurucu"}, {"password", "Kurucu2026sifre"}})));
+    const auto withToken = [&](const QByteArray& path, const Json& body) {
+        QByteArray request = postJson(path, toJsonBytes(body));
+        return request.replace("\r\n\r\n", "\r\nAuthorization: Bearer " + token.toUtf8() + "\r\n\r\n");
+    };
+    const Json call = ask(withToken("/api/calls", {{"student_id", pupil.value_or(0)}}));
+    ask(withToken("/api/calls/" + QByteArray::number(integerOf(member(call, "call_id")).value_or(0)) +
+                      "/complete",
+                  Json::object()));
+}
+
+/// A client that says it sends a long body and then sends a byte a second, until it is cut off or the time
+/// is over. Answers the status it heard, 0 for none.
+int sendSlowly(const QString& host, const QString& ownAddress, Clock::time_point end) {
+    const int socket = connectFrom(host, ownAddress);
+    if (socket < 0)
+        return 0;
+    const QByteArray headers =
+        "POST /api/login HTTP/1.1\r\nHost: okul\r\nContent-Type: application/json\r\nContent-Length: 2097152\r\n\r\n";
+    bool isOpen = ::send(socket, headers.constData(), static_cast<size_t>(headers.size()), MSG_NOSIGNAL) > 0;
+    while (isOpen && Clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        isOpen = ::send(socket, "{", 1, MSG_NOSIGNAL) == 1;
+    }
+    ::shutdown(socket, SHUT_WR);
+    char answer[64] = {};
+    const ssize_t heard = ::recv(socket, answer, sizeof answer - 1, 0);
+    ::close(socket);
+    return heard > 12 && QByteArray(answer).startsWith("HTTP/1.1 ") ? QByteArray(answer + 9, 3).toInt() : 0;
+}
+
 void count(ServerLoad& load, std::mutex& mutex, const Exchange& answer, Clock::time_point sentAt) {
     const std::lock_guard lock(mutex);
     ++load.answers[answer.status];
@@ -218,6 +285,118 @@ ServerLoad measureLongLists(const QString& program, const std::vector<Id>& teach
                 });
             }
         });
+}
+
+ServerLoad measureSlowBodies(const QString& program, const std::vector<Id>& teacherIds,
+                             const ServerLoadAddresses& addresses, std::chrono::seconds duration) {
+    constexpr int rounds = 20;
+    const QString host = addresses.server;
+    return measureUnder(program, teacherIds, addresses,
+                        [&](auto& clients, ServerLoad& load, std::mutex& mutex) {
+                            load.alone.emplace();
+                            for (int round = 0; round < rounds; ++round)
+                                probeRound(host, addresses.probe, teacherIds.front(), *load.alone);
+                            const Clock::time_point end = Clock::now() + duration;
+                            for (const QString& address : addresses.loads) {
+                                for (int client = 0; client < 8; ++client) {
+                                    clients.emplace_back([&, address, end] {
+                                        const Clock::time_point sentAt = Clock::now();
+                                        const int status = sendSlowly(host, address, end);
+                                        count(load, mutex, Exchange{.status = status}, sentAt);
+                                    });
+                                }
+                            }
+                            clients.emplace_back([&, end] {
+                                // Let the slow clients begin first.
+                                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                                while (Clock::now() < end)
+                                    probeRound(host, addresses.probe, teacherIds.front(), load.probe);
+                            });
+                        });
+}
+
+ServerLoad measureArrayFlood(const QString& program, const std::vector<Id>& teacherIds,
+                             const ServerLoadAddresses& addresses) {
+    constexpr int clientCount = 120;
+    const QByteArray request =
+        postJson("/api/login", "[" + QByteArray("{},").repeated(floodBodySize / 3) + "{}]");
+    return measureUnder(program, teacherIds, addresses,
+                        [&](auto& clients, ServerLoad& load, std::mutex& mutex) {
+                            for (int client = 0; client < clientCount; ++client) {
+                                const QString address = addresses.loads[client % addresses.loads.size()];
+                                clients.emplace_back([&, address, host = addresses.server] {
+                                    const Clock::time_point sentAt = Clock::now();
+                                    count(load, mutex, exchange(host, address, request), sentAt);
+                                });
+                            }
+                        });
+}
+
+ServerLoad measureLoginFloods(const QString& program, const std::vector<Id>& teacherIds,
+                              const ServerLoadAddresses& addresses, std::chrono::seconds duration) {
+    constexpr int clientsPerAddress = 100;
+    const QString host = addresses.server;
+    return measureUnder(
+        program, teacherIds, addresses, [&](auto& clients, ServerLoad& load, std::mutex& mutex) {
+            const Clock::time_point end = Clock::now() + duration;
+            for (int client = 0; client < 2 * clientsPerAddress; ++client) {
+                const QString address = addresses.loads[client % 2];
+                clients.emplace_back([&, address, client, end] {
+                    for (int attempt = 0; Clock::now() < end; ++attempt) {
+                        const Json credentials = {{"username", QString("yok.%1.%2").arg(client).arg(attempt)},
+                                                  {"password", "Yanlis2026sifre"}};
+                        const Clock::time_point sentAt = Clock::now();
+                        count(load, mutex,
+                              exchange(host, address, postJson("/api/login", toJsonBytes(credentials))),
+                              sentAt);
+                    }
+                });
+            }
+            const OptionalText code = DatabaseService::instance().database().text(
+                "SELECT remote_login_code FROM staff_members WHERE id = ?", {teacherIds.front()});
+            const QByteArray signIn = postJson(
+                "/api/teacher-login",
+                toJsonBytes({{"teacher_code", code.value_or("")}, {"pin", std::string(teacherPin)}}));
+            clients.emplace_back([&, signIn, end] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                while (Clock::now() < end) {
+                    const Clock::time_point sentAt = Clock::now();
+                    count(load.probe, exchange(host, addresses.probe, signIn), sentAt);
+                }
+            });
+        });
+}
+
+ServerLoad measureResetRequests(const QString& program, const std::vector<Id>& teacherIds,
+                                const ServerLoadAddresses& addresses) {
+    constexpr int requests = 8000;
+    constexpr int clientsPerAddress = 4;
+    const auto rows = [] {
+        return DatabaseService::instance()
+            .database()
+            .integer("SELECT (SELECT COUNT(*) FROM password_reset_requests) + "
+                     "(SELECT COUNT(*) FROM audit_logs WHERE action = 'UZAKTAN_SIFRE_TALEBI_OLUSTU')")
+            .value_or(0);
+    };
+    const qint64 before = rows();
+    const QString host = addresses.server;
+    const QByteArray request = postJson("/api/password-reset/request", R"({"identifier":""})");
+    std::atomic<int> left = requests;
+    ServerLoad load =
+        measureUnder(program, teacherIds, addresses, [&](auto& clients, ServerLoad& load, std::mutex& mutex) {
+            for (const QString& address : addresses.loads) {
+                for (int client = 0; client < clientsPerAddress; ++client) {
+                    clients.emplace_back([&, address] {
+                        while (left.fetch_sub(1) > 0) {
+                            const Clock::time_point sentAt = Clock::now();
+                            count(load, mutex, exchange(host, address, request), sentAt);
+                        }
+                    });
+                }
+            }
+        });
+    load.rowsAdded = rows() - before;
+    return load;
 }
 
 void lengthenPupilTexts() {

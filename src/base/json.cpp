@@ -7,30 +7,38 @@
 namespace merovia {
 namespace {
 
-// Copying and printing a value recurse once per level.
-constexpr int maximumDepth = 64;
-
-// An ordered object compares each new key with all those before it.
-constexpr int maximumMembers = 256;
-
-bool isTooComplex(const QByteArray& bytes) {
-    std::vector<int> memberCounts; // of the objects and arrays that are open
+/// Counts without building anything. An array's items are told by its commas, an object's members by their
+/// colons; each of them and each opened array or object counts as a value.
+bool isTooComplex(const QByteArray& bytes, const JsonLimits& limits) {
+    struct Open {
+        bool isArray;
+        int count;
+    };
+    std::vector<Open> open;
+    qint64 values = 0;
     bool inText = false;
-    for (qsizetype index = 0; index < bytes.size() && std::ssize(memberCounts) <= maximumDepth; ++index) {
+    const auto exceeds = [](qint64 count, int limit) { return limit > 0 && count > limit; };
+    for (qsizetype index = 0; index < bytes.size(); ++index) {
         const char byte = bytes[index];
-        const bool isStructure = !inText && !memberCounts.empty();
-        if (inText && byte == '\\')
+        const bool isStructure = !inText && !open.empty();
+        if (inText && byte == '\\') {
             ++index;
-        else if (byte == '"')
+        } else if (byte == '"') {
             inText = !inText;
-        else if (!inText && (byte == '[' || byte == '{'))
-            memberCounts.push_back(0);
-        else if (isStructure && (byte == ']' || byte == '}'))
-            memberCounts.pop_back();
-        else if (isStructure && byte == ':' && ++memberCounts.back() > maximumMembers)
-            return true;
+        } else if (!inText && (byte == '[' || byte == '{')) {
+            open.push_back({byte == '[', byte == '[' ? 1 : 0});
+            if (std::ssize(open) > limits.depth || exceeds(++values, limits.values))
+                return true;
+        } else if (isStructure && (byte == ']' || byte == '}')) {
+            open.pop_back();
+        } else if (isStructure && byte == (open.back().isArray ? ',' : ':')) {
+            const int count = ++open.back().count;
+            if (exceeds(count, open.back().isArray ? limits.items : limits.members) ||
+                exceeds(++values, limits.values))
+                return true;
+        }
     }
-    return std::ssize(memberCounts) > maximumDepth;
+    return false;
 }
 
 /// Reads the text without building it, and stops at the first key that its object already holds.
@@ -83,8 +91,8 @@ QString toJsonText(const Json& value) {
     return QString::fromUtf8(toJsonBytes(value));
 }
 
-std::optional<Json> tryParseJson(const QByteArray& bytes) {
-    if (isTooComplex(bytes))
+std::optional<Json> tryParseJson(const QByteArray& bytes, const JsonLimits& limits) {
+    if (isTooComplex(bytes, limits))
         return std::nullopt;
     Json value = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
     if (value.is_discarded())
@@ -92,8 +100,8 @@ std::optional<Json> tryParseJson(const QByteArray& bytes) {
     return std::optional<Json>(std::in_place, std::move(value));
 }
 
-OptionalText repeatedKeyOf(const QByteArray& bytes) {
-    if (isTooComplex(bytes))
+OptionalText repeatedKeyOf(const QByteArray& bytes, const JsonLimits& limits) {
+    if (isTooComplex(bytes, limits))
         return std::nullopt;
     RepeatedKeyFinder finder;
     Json::sax_parse(bytes.constData(), bytes.constData() + bytes.size(), &finder,

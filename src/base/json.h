@@ -16,12 +16,25 @@ using Json = nlohmann::ordered_json;
 QByteArray toJsonBytes(const Json& value, int indent = -1);
 QString toJsonText(const Json& value);
 
-/// None for invalid JSON, invalid UTF-8, and a shape that would endanger the stack or take minutes to read.
-std::optional<Json> tryParseJson(const QByteArray& bytes);
+/// How much a text may hold before it is read into a tree. Depth and members keep the stack and the time of
+/// reading safe; a stranger's text is bounded in items and values as well, because a tree takes dozens of
+/// bytes for each value that the text writes in two or three.
+struct JsonLimits {
+    int depth = 64;    ///< copying and printing a value recurse once per level
+    int members = 256; ///< of one object: an ordered object compares each new key with all those before it
+    int items = 0;     ///< of one array; 0 for any number
+    int values = 0;    ///< of the whole text, at every level; 0 for any number
+};
+
+/// What a request's body may hold. Its longest list, a day's attendance, has one item per pupil.
+inline constexpr JsonLimits requestJsonLimits = {.items = 10'000, .values = 50'000};
+
+/// None for invalid JSON, invalid UTF-8, and a shape beyond the limits.
+std::optional<Json> tryParseJson(const QByteArray& bytes, const JsonLimits& limits = {});
 
 /// The first key that one object of the text holds twice, to which JSON gives no meaning; none when there is
-/// none, also when the text is no JSON.
-OptionalText repeatedKeyOf(const QByteArray& bytes);
+/// none, also when the text is no JSON or lies beyond the limits.
+OptionalText repeatedKeyOf(const QByteArray& bytes, const JsonLimits& limits = {});
 
 /// The member of an object; null when it is missing or the value is no object.
 const Json& member(const Json& object, const char* key);

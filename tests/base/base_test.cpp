@@ -116,6 +116,20 @@ TEST(JsonValues, SurviveHostileInput) {
         EXPECT_EQ(integerOf(*tryParseJson(text)), std::nullopt) << text;
 }
 
+TEST(JsonValues, ARequestsListsAreBoundedBeforeTheTreeIsBuilt) {
+    const auto list = [](int items, const QByteArray& item) {
+        return '[' + QByteArray(item + ',').repeated(items - 1) + item + ']';
+    };
+    EXPECT_TRUE(tryParseJson(list(10'000, "{}"), requestJsonLimits));
+    EXPECT_FALSE(tryParseJson(list(10'001, "{}"), requestJsonLimits));
+    EXPECT_FALSE(repeatedKeyOf(list(10'001, R"({"a":0,"a":0})"), requestJsonLimits));
+    // Lists that are each short enough may not add up to more values than a request needs.
+    EXPECT_FALSE(tryParseJson(list(60, list(1000, "0")), requestJsonLimits));
+    EXPECT_TRUE(tryParseJson(list(40, list(1000, "\"[,{\"")), requestJsonLimits));
+    // What the server answers its own clients may be longer.
+    EXPECT_TRUE(tryParseJson(list(100'000, "{}")));
+}
+
 TEST(JsonValues, TellAKeyGivenTwiceInTheSameObjectOnly) {
     EXPECT_EQ(repeatedKeyOf(R"({"a":1,"b":{"a":2},"c":[{"a":3},{"a":4}]})"), std::nullopt);
     EXPECT_EQ(repeatedKeyOf(R"({"a":1,"b":2,"a":3})"), "a");

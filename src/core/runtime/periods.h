@@ -41,6 +41,7 @@ struct Periods {
     // The server
     Period overdueCheck = 60s;
     Period requestArrivalLimit = 30s;
+    Period bodyRateGrace = 2s;       ///< before a body must arrive at the listener's minimum rate
     Period serverRestartSecond = 1s; ///< one second of the wait before a restart
     Period serverAddressCheck = 5s;  ///< a look at the PC's address, for one that comes late or moves
 

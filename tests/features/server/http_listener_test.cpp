@@ -2,6 +2,7 @@
 #include "features/server/services/http_listener.h"
 #include "support/test.h"
 
+#include <QElapsedTimer>
 #include <QTcpSocket>
 
 #include <future>
@@ -60,6 +61,11 @@ protected:
         ++answered;
         if (request.path == "/costly")
             gateIsOpen_.wait();
+        if (request.path == "/hash") {
+            std::this_thread::sleep_for(20ms);
+            const std::lock_guard lock(hashedMutex_);
+            hashedBy.push_back(request.clientAddress);
+        }
         if (request.path == "/long")
             return {.contentType = "text/plain",
                     .body = QByteArray(HttpListener::memoryLimitPerAddress, 'y')};
@@ -67,19 +73,31 @@ protected:
             {{"path", request.path}, {"query", request.query}, {"size", request.body.size()}});
     }
 
+    HttpListener::Handlers handlers() {
+        return {.answer = [this](const ServerRequest& request) { return answer(request); },
+                .isCostly =
+                    [](const ServerRequest& request) {
+                        return request.path == "/costly" || request.path == "/hash";
+                    }};
+    }
+
+    std::vector<QString> hashed() {
+        const std::lock_guard lock(hashedMutex_);
+        return hashedBy;
+    }
+
     std::atomic<int> answered = 0;
 
 private:
+    std::mutex hashedMutex_;
+    std::vector<QString> hashedBy; ///< the addresses of the "/hash" requests, in the order they were answered
+
     std::atomic<bool> isGateOpen_ = false;
     std::promise<void> gate_;
     std::shared_future<void> gateIsOpen_ = gate_.get_future();
 
 protected:
-    std::optional<HttpListener> listener{
-        std::in_place, "127.0.0.1", port,
-        HttpListener::Handlers{
-            .answer = [this](const ServerRequest& request) { return answer(request); },
-            .isCostly = [](const ServerRequest& request) { return request.path == "/costly"; }}};
+    std::optional<HttpListener> listener{std::in_place, "127.0.0.1", port, handlers()};
 };
 
 TEST_F(HttpListenerTest, AnswersRequestsInTurnOnOneConnection) {
@@ -158,52 +176,108 @@ TEST_F(HttpListenerTest, AFloodOfCostlyRequestsHoldsOneWorker) {
     EXPECT_THAT(RawClient(lastRequest).hearOut(), Holds("/last"));
     const RawClient otherPhone(costly, "127.0.0.2");
     EXPECT_TRUE(waitUntil([this] { return answered == 3; }));
+
+    // Beyond what an address may leave waiting, it is told at once that the server is busy.
+    int sentMore = 0;
+    for (bool isRefused = false; !isRefused && sentMore < 40; ++sentMore) {
+        RawClient& more = flood.emplace_back(costly);
+        isRefused = more.waitForReadyRead(500) && more.readAll().contains(" 503 ");
+    }
+    EXPECT_LE(sentMore, 20);
+}
+
+TEST_F(HttpListenerTest, CostlyRequestsOfTheAddressesTakeTurns) {
+    std::list<RawClient> flood;
+    for (int index = 0; index < 30; ++index) {
+        flood.emplace_back("POST /hash HTTP/1.1\r\n\r\n", "127.0.0.1");
+        flood.emplace_back("POST /hash HTTP/1.1\r\n\r\n", "127.0.0.2");
+    }
+    ASSERT_TRUE(waitUntil([this] { return hashed().size() >= 4; }));
+
+    const size_t hashedBefore = hashed().size();
+    EXPECT_THAT(RawClient("POST /hash HTTP/1.1\r\nConnection: close\r\n\r\n", "127.0.0.3").hearOut(),
+                Holds("/hash"));
+    // Each flooding address has had a turn at most while the third waited for its own.
+    const std::vector<QString> order = hashed();
+    const auto third = std::ranges::find(order, "127.0.0.3");
+    ASSERT_NE(third, order.end());
+    EXPECT_LE(third - order.begin() - static_cast<std::ptrdiff_t>(hashedBefore), 4);
 }
 
 TEST_F(HttpListenerTest, WhatOneAddressAndAllTogetherHoldIsBounded) {
     const qsizetype size = HttpListener::bodyLimit;
     const int bodiesInAShare = static_cast<int>(HttpListener::memoryLimitPerAddress / size);
-    const auto hold = [&](const char* address) {
+    const auto hold = [&](const QString& address) {
         // The first is answered, slowly; the rest wait behind it with their bodies.
+        const qint64 heldBefore = listener->memoryHeld();
         std::list<RawClient> held;
         for (int index = 0; index < bodiesInAShare; ++index)
-            held.emplace_back(post(size, "/costly"), address);
+            held.emplace_back(post(size, "/costly"), qPrintable(address));
+        EXPECT_TRUE(waitUntil(
+            [&] { return listener->memoryHeld() == heldBefore + HttpListener::memoryLimitPerAddress; }));
         return held;
     };
     const QString busy = "HTTP/1.1 503 Service Unavailable";
-    // The bodies sent last may still lie in the socket, not yet taken from the budget.
     const auto isRefused = [&](const QByteArray& request, const char* address) {
-        return waitUntil([&] { return RawClient(request, address).hearOut().startsWith(busy); });
+        return RawClient(request, address).hearOut().startsWith(busy);
     };
 
-    std::list<RawClient> first = hold("127.0.0.1");
+    std::list<std::list<RawClient>> holders;
+    holders.push_back(hold("127.0.0.1"));
     EXPECT_TRUE(isRefused(post(size), "127.0.0.1"));
     EXPECT_THAT(RawClient(post(size), "127.0.0.1").hearOut(),
                 Holds("\r\n\r\n{\"error\":\"Sunucu şu anda yoğun. Lütfen biraz sonra tekrar deneyin.\"}"));
     EXPECT_THAT(RawClient(post(size), "127.0.0.2").hearOut(), Holds(R"("size":2097152)"));
 
-    std::list<RawClient> second = hold("127.0.0.2");
-    std::list<RawClient> third = hold("127.0.0.3");
-    EXPECT_TRUE(isRefused(post(size), "127.0.0.4"));
-    EXPECT_THAT(RawClient(post(1000), "127.0.0.4").hearOut(), Holds(busy));
-    // A request without a body takes nothing, and its short answer is the connection's own.
-    EXPECT_THAT(RawClient(lastRequest, "127.0.0.4").hearOut(), Holds("/last"));
+    // Three addresses that hold all they may leave room for the others.
+    holders.push_back(hold("127.0.0.2"));
+    holders.push_back(hold("127.0.0.3"));
+    EXPECT_THAT(RawClient(post(size), "127.0.0.4").hearOut(), Holds(R"("size":2097152)"));
+    const int addressesInTheBudget =
+        static_cast<int>(HttpListener::memoryLimit / HttpListener::memoryLimitPerAddress);
+    for (int address = 4; address <= addressesInTheBudget; ++address)
+        holders.push_back(hold(QString("127.0.0.%1").arg(address)));
+    EXPECT_TRUE(isRefused(post(size), "127.0.0.20"));
+    // A short request is never refused for what others hold: its body, like its short answer, is the
+    // connection's own.
+    EXPECT_THAT(RawClient(post(1000), "127.0.0.20").hearOut(), Holds(R"("size":1000)"));
+    EXPECT_THAT(RawClient(lastRequest, "127.0.0.20").hearOut(), Holds("/last"));
 
     openGate();
-    for (std::list<RawClient>* clients : {&first, &second, &third}) {
-        for (RawClient& held : *clients)
+    for (std::list<RawClient>& clients : holders) {
+        for (RawClient& held : clients)
             EXPECT_THAT(held.hearOut(), Holds(R"("size":2097152)"));
     }
-    EXPECT_THAT(RawClient(post(size), "127.0.0.4").hearOut(), Holds(R"("size":2097152)"));
+    EXPECT_THAT(RawClient(post(size), "127.0.0.20").hearOut(), Holds(R"("size":2097152)"));
 
     // An answer counts as well: one longer than a share is sent while it is the address's only one.
     const QByteArray longAnswer = "GET /long HTTP/1.1\r\nConnection: close\r\n\r\n";
-    RawClient unread(longAnswer, "127.0.0.5");
+    RawClient unread(longAnswer, "127.0.0.21");
     ASSERT_TRUE(unread.waitForReadyRead(20'000)); // its answer is being written, and holds its bytes
-    EXPECT_THAT(RawClient(longAnswer, "127.0.0.5").hearOut(), Holds(busy));
+    EXPECT_THAT(RawClient(longAnswer, "127.0.0.21").hearOut(), Holds(busy));
     const QString wholeAnswer = "\r\n\r\n" + QString(HttpListener::memoryLimitPerAddress, 'y');
     EXPECT_TRUE(unread.hearOut().endsWith(wholeAnswer));
-    EXPECT_TRUE(RawClient(longAnswer, "127.0.0.5").hearOut().endsWith(wholeAnswer));
+    EXPECT_TRUE(RawClient(longAnswer, "127.0.0.21").hearOut().endsWith(wholeAnswer));
+}
+
+TEST_F(HttpListenerTest, ABodyHoldsWhatHasArrivedAndMustKeepArriving) {
+    listener.reset();
+    periods().bodyRateGrace = 500ms;
+    listener.emplace("127.0.0.1", port, handlers());
+    const QByteArray whole = post(HttpListener::bodyLimit);
+
+    // Bodies said to be long hold only what has come of them, however many there are.
+    std::list<RawClient> slow;
+    for (int index = 0; index < 24; ++index)
+        slow.emplace_back(whole.left(1000));
+    EXPECT_THAT(RawClient(whole).hearOut(), Holds(R"("size":2097152)"));
+
+    // Once the grace is over, a body that comes slower than the least rate is cut off unanswered.
+    QElapsedTimer timer;
+    timer.start();
+    for (RawClient& client : slow)
+        EXPECT_EQ(client.hearOut(), "");
+    EXPECT_LT(timer.elapsed(), 10'000);
 }
 
 TEST_F(HttpListenerTest, ABodyLeftHalfSentIsGivenBackWhenItsClientGoes) {
@@ -212,12 +286,12 @@ TEST_F(HttpListenerTest, ABodyLeftHalfSentIsGivenBackWhenItsClientGoes) {
     const char* address = "127.0.0.6";
     std::list<RawClient> halfSent;
     for (int index = 0; index < bodiesInAShare; ++index)
-        halfSent.emplace_back(post(size).left(1000), address);
+        halfSent.emplace_back(post(size).chopped(1000), address);
     const auto isAnswered = [&] {
         return RawClient(post(size), address).hearOut().contains(R"("size":2097152)");
     };
-    // The last of them may not yet have taken its share.
-    EXPECT_TRUE(waitUntil([&] { return RawClient(post(size), address).hearOut().contains(" 503 "); }));
+    ASSERT_TRUE(waitUntil([&] { return listener->memoryHeld() == HttpListener::memoryLimitPerAddress; }));
+    EXPECT_THAT(RawClient(post(size), address).hearOut(), Holds(" 503 "));
 
     // One client resets its connection, as a phone that loses its network does; another closes it.
     const linger reset = {.l_onoff = 1, .l_linger = 0};

@@ -1,3 +1,4 @@
+#include "features/auth/services/support_signature_verifier.h"
 #include "features/school/data/admin_repository.h"
 #include "features/server/data/remote_user_repository.h"
 #include "features/server/routes/dispatcher.h"
@@ -55,6 +56,44 @@ TEST_F(Logins, FiveFailuresBlockOneNameAtOneAddressForTenMinutes) {
         EXPECT_EQ(login("mudur", accountPassword, "10.0.0.2"), "200");
     clock.advance(1s);
     EXPECT_EQ(login("mudur", accountPassword), "200");
+}
+
+TEST_F(Logins, WithoutTheSupportsKeyNoResetRequestIsMade) {
+    addUser(AppRoles::director);
+    const qint64 auditBefore = count("audit_logs");
+    for (const QString address :
+         {"10.0.0.1", "10.0.0.1", "10.0.0.1", "10.0.0.1", "10.0.0.1", "10.0.0.1", "10.0.0.2"})
+        EXPECT_EQ(post("/api/password-reset/request", {{"identifier", ""}}, address),
+                  QString("400 ") + supportResetUnavailableMessage);
+    EXPECT_EQ(count("password_reset_requests"), 0);
+    EXPECT_EQ(count("audit_logs"), auditBefore);
+}
+
+TEST_F(Logins, ResetRequestsAreFewPerAddressAndFewAreKept) {
+    const SupportDesk support;
+    addUser(AppRoles::director);
+    const auto request = [this](const QString& address) {
+        return post("/api/password-reset/request", {{"identifier", ""}}, address);
+    };
+    for (int attempt = 0; attempt < 5; ++attempt)
+        EXPECT_EQ(request("10.0.0.1"), "200");
+    EXPECT_EQ(request("10.0.0.1"), "429 Çok fazla şifre sıfırlama talebi. Daha sonra tekrar deneyin.");
+    clock.advance(600s);
+    EXPECT_EQ(request("10.0.0.1"), "200");
+    for (int address = 2; address <= 12; ++address)
+        EXPECT_EQ(request(QString("10.0.0.%1").arg(address)), "200");
+
+    // Of the seventeen requests the account keeps the newest ten, and only the last one waits.
+    EXPECT_EQ(count("password_reset_requests"), 10);
+    EXPECT_EQ(*database().integer("SELECT COUNT(*) FROM password_reset_requests WHERE status = 'BEKLIYOR'"),
+              1);
+    const ServerResponse last = dispatcher.handle({.method = "POST",
+                                                   .path = "/api/password-reset/request",
+                                                   .body = toJsonBytes({{"identifier", "mudur"}}),
+                                                   .clientAddress = "10.0.0.13"});
+    const QString code = textOf(member(tryParseJson(last.body).value_or(Json()), "request_code"));
+    EXPECT_EQ(post("/api/password-reset/apply", {{"response_code", support.answer(code)}}, "10.0.0.14"),
+              "200");
 }
 
 TEST_F(Logins, GuessesSentSideBySideAreLimitedLikeGuessesInTurn) {
@@ -251,13 +290,15 @@ TEST_F(Sessions, UnreadableBodiesGetTheirRoutesAnswerAndWriteNothing) {
         {"/api/password-reset/request", "", unreadable},
         {"/api/password-reset/apply", QByteArray(500'000, '['), unreadable},
         {"/api/password-reset/apply", wideObject, unreadable},
+        {"/api/password-reset/apply", "[" + QByteArray("{},").repeated(650'000) + "{}]", unreadable},
+        {"/api/login", "[" + QByteArray("[],").repeated(650'000) + "[]]", failed},
     };
     for (const auto& [path, body, outcome] : cases)
         EXPECT_EQ(stranger.send("POST", path, body).outcome(), outcome)
             << path << body.left(20).toStdString();
 
     EXPECT_EQ(count("audit_logs"), 0);
-    EXPECT_EQ(errorLog().count("YEREL_SUNUCU_ISTEK"), 2);
+    EXPECT_EQ(errorLog().count("YEREL_SUNUCU_ISTEK"), 3);
     EXPECT_THAT(errorLog(), Holds("POST /api/teacher-login"));
 }
 

@@ -9,6 +9,7 @@
 #include "features/auth/domain/account_contact.h"
 #include "features/auth/services/reset_codes.h"
 #include "features/auth/services/support_settings.h"
+#include "features/auth/services/support_signature_verifier.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -17,6 +18,10 @@ namespace merovia {
 namespace {
 
 constexpr int maximumBadAttempts = 5;
+
+// An account has one request waiting at most; those that ended are kept only as far back as anybody could
+// still ask about one.
+constexpr int keptRequestsPerAccount = 10;
 
 namespace RequestStatus {
 constexpr const char* waiting = "BEKLIYOR";
@@ -55,6 +60,15 @@ std::vector<AppUser> accountsMatching(Database& database, const QString& identif
 void cancelWaitingRequests(Database& database, Id userId) {
     database.update("password_reset_requests", {{"status", RequestStatus::replaced}},
                     "user_id = ? AND status = ?", {userId, RequestStatus::waiting});
+}
+
+void forgetOldRequests(Database& database, Id userId) {
+    database.execute(R"(
+        DELETE FROM password_reset_requests
+        WHERE user_id = ?1 AND request_id NOT IN (
+            SELECT request_id FROM password_reset_requests WHERE user_id = ?1
+            ORDER BY created_at DESC, rowid DESC LIMIT ?2))",
+                     {userId, keptRequestsPerAccount});
 }
 
 StoredRequest requireWaitingRequest(Database& database, const ResetResponse& response) {
@@ -123,6 +137,9 @@ QString backupDatabase() {
 } // namespace
 
 PasswordResetRequestInfo PasswordResetRepository::createRequest(const QString& identifier) const {
+    // No answer to it could ever be checked.
+    if (!SupportSignatureVerifier::hasKey())
+        throw StateError(supportResetUnavailableMessage);
     const std::vector<AppUser> matches = accountsMatching(database(), identifier.trimmed());
     if (matches.empty())
         throw StateError("Bu bilgiyle eşleşen aktif kullanıcı hesabı bulunamadı.");
@@ -144,6 +161,7 @@ PasswordResetRequestInfo PasswordResetRepository::createRequest(const QString& i
                                                          {"created_at", request.createdAt},
                                                          {"expires_at", request.expiresAt},
                                                      });
+        forgetOldRequests(database(), user.id);
         audit({.action = "UZAKTAN_SIFRE_TALEBI_OLUSTU",
                .category = "YETKI",
                .details = QString("Kullanici=%1; Talep=%2; Bitis=%3")

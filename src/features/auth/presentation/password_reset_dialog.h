@@ -2,13 +2,10 @@
 
 #include "features/auth/data/password_reset_repository.h"
 #include "features/auth/presentation/account_fields.h"
+#include "features/auth/services/support_signature_verifier.h"
 #include "ui/dialog.h"
 
 namespace merovia {
-
-/// What a program built without the support's key says where the reset by the support would be offered.
-inline constexpr const char* supportResetUnavailableMessage =
-    "Destek ile şifre sıfırlama bu kurulumda ayarlanmamış: bu program destek ekibinin sıfırlama kodlarını doğrulayamaz. Bunun yerine uygulama kapalıyken Şifre Kurtarma aracını kurtarma anahtarıyla çalıştırın ya da başka bir müdür hesabıyla giriş yapıp Kullanıcı ve Yetki Yönetimi bölümünden bu hesaba yeni şifre verin.";
 
 /// The two steps of a reset by the support: have a request made, then apply the support's answer. A subclass
 /// says where that happens and how the request is handed on. A program built without the support's key could

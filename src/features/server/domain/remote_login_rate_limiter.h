@@ -7,8 +7,8 @@
 
 namespace merovia {
 
-/// Slows the guessing of passwords and PINs. A key names one client address and one account. Any thread may
-/// use it.
+/// Slows the guessing of passwords and PINs: a key names one client address and one account. It also counts
+/// the password-reset requests of an address. Any thread may use it.
 class RemoteLoginRateLimiter {
 public:
     static constexpr int maxAttempts = 5;

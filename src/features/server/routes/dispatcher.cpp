@@ -60,6 +60,7 @@ ServerResponse Dispatcher::answer(const Route& route, const ServerRequest& reque
         .http = request,
         .sessions = sessions_,
         .loginLimiter = loginLimiter_,
+        .resetLimiter = resetLimiter_,
         .pathNumber = route.match(request).value(),
     };
     if (route.right.allows) {

@@ -23,6 +23,7 @@ private:
 
     RemoteSessions sessions_;
     RemoteLoginRateLimiter loginLimiter_;
+    RemoteLoginRateLimiter resetLimiter_;
 };
 
 } // namespace merovia

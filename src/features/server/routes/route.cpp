@@ -17,11 +17,11 @@ QString ApiRequest::query(const QString& name) const {
 }
 
 Json ApiRequest::json() const {
-    std::optional<Json> body = tryParseJson(http.body);
+    std::optional<Json> body = tryParseJson(http.body, requestJsonLimits);
     if (!body)
         throw FormatError(invalidRequestMessage);
     // The parser keeps one of the two values, and which one a client meant cannot be known.
-    if (const OptionalText key = repeatedKeyOf(http.body))
+    if (const OptionalText key = repeatedKeyOf(http.body, requestJsonLimits))
         throw FormatError(QString("%1 alanı birden fazla kez gönderildi.").arg(*key));
     return std::move(*body);
 }

@@ -16,6 +16,7 @@ struct ApiRequest {
     const ServerRequest& http;
     RemoteSessions& sessions;
     RemoteLoginRateLimiter& loginLimiter;
+    RemoteLoginRateLimiter& resetLimiter; ///< counts the password-reset requests of each address
 
     // Empty on a route that is open to everyone.
     QString token;

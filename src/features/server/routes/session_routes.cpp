@@ -2,6 +2,7 @@
 
 #include "features/auth/data/password_reset_repository.h"
 #include "features/auth/data/user_repository.h"
+#include "features/auth/services/support_signature_verifier.h"
 #include "features/server/data/remote_user_repository.h"
 #include "features/server/domain/remote_user.h"
 
@@ -69,6 +70,10 @@ ServerResponse whoAmI(const ApiRequest& request) {
 
 ServerResponse requestPasswordReset(const ApiRequest& request) {
     const QString identifier = textOf(member(request.json(), "identifier"));
+    // Each request is stored and audited, so a stranger may make only a few. Without the support's key none
+    // is made, and the refusal costs nothing to count.
+    if (SupportSignatureVerifier::hasKey() && !request.resetLimiter.tryAttempt(request.http.clientAddress))
+        return ServerResponse::error(429, "Çok fazla şifre sıfırlama talebi. Daha sonra tekrar deneyin.");
     const PasswordResetRequestInfo info = PasswordResetRepository().createRequest(identifier);
     return ServerResponse::json({{"request_code", info.requestCode},
                                  {"username", info.username},

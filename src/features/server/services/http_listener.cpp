@@ -1,6 +1,7 @@
 #include "features/server/services/http_listener.h"
 
 #include "core/runtime/periods.h"
+#include "features/server/services/client_turns.h"
 #include "features/server/services/memory_budget.h"
 #include "os/resources.h"
 #include "os/sockets.h"
@@ -8,7 +9,6 @@
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -28,6 +28,10 @@ using tcp = asio::ip::tcp;
 constexpr int workerCount = 3;
 constexpr int costlyWorkerCount = 2;
 
+// A client needs a login or two at a time; what waits beyond this is refused as busy. Connections that the
+// client gave up on still wait for their turn, and would else pile up while it sends again and again.
+constexpr int costlyWaitingPerAddress = 32;
+
 // After a burst of this much, the freed memory is handed back to the system rather than kept for the next.
 constexpr qint64 burstSize = 4 * 1024 * 1024;
 
@@ -42,6 +46,53 @@ constexpr std::pair<const char*, const char*> securityHeaders[] = {
      "default-src 'self'; script-src 'self'; style-src 'self'; connect-src 'self'; img-src 'self' data: blob:; frame-ancestors 'none'"},
 };
 
+/// A body that holds what has arrived of it. Beast's own string body makes room for the whole declared length
+/// at once, so that a client could make the server hold two mebibytes by saying so and then send a byte a
+/// second.
+struct ArrivingBody {
+    using value_type = std::string;
+
+    static std::uint64_t size(const value_type& body) { return body.size(); }
+
+    class reader {
+    public:
+        template <bool isRequest, class Fields>
+        reader(http::header<isRequest, Fields>&, value_type& body) : body_(body) {}
+
+        void init(const boost::optional<std::uint64_t>& length, beast::error_code& error) {
+            declared_ = length.value_or(0);
+            error = {};
+        }
+
+        template <class Buffers>
+        std::size_t put(const Buffers& buffers, beast::error_code& error) {
+            const std::size_t arriving = beast::buffer_bytes(buffers);
+            const std::size_t needed = body_.size() + arriving;
+            if (needed > body_.capacity()) {
+                // Doubling keeps the copies few; the declared length, where there is one, is the most needed.
+                // A string's own reserve may round up past it, one made anew takes what it is asked for.
+                const std::size_t doubled = std::max<std::size_t>(2 * body_.capacity(), 512);
+                value_type grown;
+                grown.reserve(std::max(needed, declared_ ? std::min(doubled, declared_) : doubled));
+                grown.append(body_);
+                body_.swap(grown);
+            }
+            for (const auto buffer : beast::buffers_range_ref(buffers))
+                body_.append(static_cast<const char*>(buffer.data()), buffer.size());
+            error = {};
+            return arriving;
+        }
+
+        void finish(beast::error_code& error) { error = {}; }
+
+    private:
+        value_type& body_;
+        std::size_t declared_ = 0;
+    };
+};
+
+using RequestParser = http::request_parser<ArrivingBody>;
+
 QString toText(beast::string_view bytes) {
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
@@ -52,7 +103,7 @@ std::optional<QString> headerOf(const http::request<http::string_body>& message,
 }
 
 /// Takes the body out of the message, so that it is held once.
-ServerRequest toServerRequest(http::request<http::string_body>& message, const QString& clientAddress) {
+ServerRequest toServerRequest(http::request<ArrivingBody>& message, const QString& clientAddress) {
     const QString target = toText(message.target());
     ServerRequest request = {
         .method = toText(message.method_string()),
@@ -65,13 +116,6 @@ ServerRequest toServerRequest(http::request<http::string_body>& message, const Q
     };
     std::string().swap(message.body());
     return request;
-}
-
-/// What a body will hold once read: the limit when the client does not say.
-qint64 expectedBodySize(const http::request_parser<http::string_body>& parser) {
-    if (parser.chunked())
-        return HttpListener::bodyLimit;
-    return static_cast<qint64>(parser.content_length().value_or(0));
 }
 
 /// What is said to a request that could not be read; none when nobody is left to hear it.
@@ -87,21 +131,18 @@ std::optional<ServerResponse> refusalOf(const beast::error_code& error) {
 
 /// Where requests are answered, and the memory that their bodies and answers may hold.
 struct Workers {
-    using Queue = asio::strand<asio::thread_pool::executor_type>;
-
     HttpListener::Handlers handlers;
     MemoryBudget budget{{.total = HttpListener::memoryLimit,
                          .perAddress = HttpListener::memoryLimitPerAddress,
                          .burst = burstSize},
                         os::releaseFreedMemory};
     asio::thread_pool ordinary{workerCount};
-    asio::thread_pool costly{costlyWorkerCount};
+    std::optional<ClientTurns> costly{std::in_place, costlyWorkerCount, costlyWaitingPerAddress};
 };
 
 /// What the connections from one address share.
 struct Client {
     QString address;
-    Workers::Queue costlyQueue;
 };
 
 /// One connection. It is used on the listener's thread only, and lives while it reads, writes or is answered.
@@ -125,7 +166,8 @@ public:
         parser_->header_limit(HttpListener::headerLimit);
         parser_->body_limit(HttpListener::bodyLimit);
         // One deadline for the whole request: a client that trickles bytes gains no time.
-        stream_.expires_after(periods().requestArrivalLimit);
+        deadline_ = waitingSince_ + periods().requestArrivalLimit;
+        stream_.expires_at(deadline_);
         http::async_read_header(stream_, buffer_, *parser_, then(&Connection::readBody));
     }
 
@@ -141,18 +183,47 @@ private:
             error = http::error::header_limit;
         if (error || parser_->is_done())
             return handOver(error, size);
+        bodySince_ = std::chrono::steady_clock::now();
+        // Else the buffer, as large as the headers needed, would take a long body half a kibibyte at a time.
+        buffer_.reserve(static_cast<size_t>(std::min<std::uint64_t>(
+            parser_->content_length().value_or(HttpListener::headerLimit), HttpListener::headerLimit)));
+        readSomeBody();
+    }
 
+    /// Reads on while the body arrives fast enough, and lets its share of the budget follow what it holds.
+    void readSomeBody() {
         // The parser has already refused a declared length over the limit.
-        const qint64 bodySize = std::min<qint64>(expectedBodySize(*parser_), HttpListener::bodyLimit);
-        if (bodySize > 0) {
-            share_ = workers_.budget.tryTake(client_->address, bodySize);
-            if (!share_) {
-                // The body is read and dropped after the answer, so the client hears it (see discardTheRest).
-                staysOpen_ = false;
-                return write(ServerResponse::error(503, busyMessage));
-            }
+        const qint64 arrived = static_cast<qint64>(parser_->get().body().size());
+        const auto nextByteDue =
+            bodySince_ + periods().bodyRateGrace +
+            std::chrono::milliseconds((arrived + 1) * 1000 / HttpListener::minimumBodyRate);
+        stream_.expires_at(std::min(deadline_, nextByteDue));
+        http::async_read_some(stream_, buffer_, *parser_, then(&Connection::bodyArrived));
+    }
+
+    void bodyArrived(beast::error_code error, size_t size) {
+        if (error)
+            return handOver(error, size);
+        if (!holdsTheBody()) {
+            std::string().swap(parser_->get().body());
+            // The rest is read and dropped after the answer, so the client hears it (see discardTheRest).
+            staysOpen_ = false;
+            return write(ServerResponse::error(503, busyMessage));
         }
-        http::async_read(stream_, buffer_, *parser_, then(&Connection::handOver));
+        if (parser_->is_done())
+            return handOver(error, size);
+        readSomeBody();
+    }
+
+    /// A body up to the connection's allowance is the connection's own.
+    bool holdsTheBody() {
+        const qint64 held = static_cast<qint64>(parser_->get().body().capacity());
+        if (held <= HttpListener::connectionAllowance)
+            return true;
+        if (share_)
+            return share_->tryGrowTo(held);
+        share_ = workers_.budget.tryTake(client_->address, held);
+        return share_.has_value();
     }
 
     void handOver(beast::error_code error, size_t) {
@@ -169,10 +240,10 @@ private:
         auto work = [self = shared_from_this(), request = std::move(request)]() mutable {
             answer(std::move(self), request);
         };
-        if (isCostly)
-            asio::post(client_->costlyQueue, std::move(work));
-        else
+        if (!isCostly)
             asio::post(workers_.ordinary, std::move(work));
+        else if (!workers_.costly->tryPost(client_->address, std::move(work)))
+            write(ServerResponse::error(503, busyMessage));
     }
 
     /// Runs on a worker, and hands the connection back so that it is never destroyed there.
@@ -229,10 +300,12 @@ private:
     std::shared_ptr<Client> client_;
     Workers& workers_;
     beast::flat_buffer buffer_{4 * HttpListener::headerLimit};
-    std::optional<http::request_parser<http::string_body>> parser_;
+    std::optional<RequestParser> parser_;
     std::optional<http::response<http::string_body>> response_;
     std::optional<MemoryBudget::Share> share_; ///< for the body being read or answered, or the long answer
     std::chrono::steady_clock::time_point waitingSince_; ///< for the client; never, while a worker has it
+    std::chrono::steady_clock::time_point deadline_;     ///< of the request being read
+    std::chrono::steady_clock::time_point bodySince_;
     bool staysOpen_ = false;
     std::atomic<bool> isAbandoned_ = false;
 };
@@ -264,13 +337,15 @@ public:
         thread_ = std::thread([this] { context_.run(); });
     }
 
+    qint64 memoryHeld() const { return workers_.budget.heldInTotal(); }
+
     ~Engine() {
         context_.stop();
         thread_.join();
         for (const auto& connection : openConnections())
             connection->close();
         workers_.ordinary.join();
-        workers_.costly.join();
+        workers_.costly.reset();
     }
 
 private:
@@ -305,7 +380,7 @@ private:
             if (connection->client()->address == address)
                 return connection->client();
         }
-        return std::make_shared<Client>(Client{address, asio::make_strand(workers_.costly)});
+        return std::make_shared<Client>(Client{address});
     }
 
     Connections openConnections() const {
@@ -334,5 +409,9 @@ HttpListener::HttpListener(const QString& address, quint16 port, Handlers handle
 }
 
 HttpListener::~HttpListener() = default;
+
+qint64 HttpListener::memoryHeld() const {
+    return engine_->memoryHeld();
+}
 
 } // namespace merovia

@@ -25,21 +25,27 @@ public:
     /// One more takes the place of the longest-waiting connection of the client that holds the most.
     static constexpr int connectionLimit = 256;
 
-    /// What a connection may hold of its own: the headers it reads and an answer up to this size. With the
-    /// connection limit, that bounds all of them together.
+    /// What a connection may hold of its own: the headers it reads, and a body and an answer up to this size.
+    /// With the connection limit, that bounds all of them together, and a short request is never refused
+    /// for what others hold.
     static constexpr int connectionAllowance = 4 * headerLimit;
 
-    /// What bodies and larger answers may hold at once, of all clients and of one address. More is refused
-    /// as busy until some is given back.
+    /// What longer bodies and answers may hold at once, of all clients and of one address. A body holds what
+    /// has arrived of it, not what its client says will come. More is refused as busy until some is given
+    /// back. A few addresses together cannot take it all.
     static constexpr qint64 memoryLimit = 48 * 1024 * 1024;
-    static constexpr qint64 memoryLimitPerAddress = 16 * 1024 * 1024;
+    static constexpr qint64 memoryLimitPerAddress = memoryLimit / 6;
+
+    /// Bytes a second at which a body must arrive once the grace of `Periods::bodyRateGrace` is over; a
+    /// slower client is cut off. A phone on a weak network sends many times as fast.
+    static constexpr qint64 minimumBodyRate = 16 * 1024;
 
     struct Handlers {
         /// Runs on several workers at once and must not throw.
         std::function<ServerResponse(const ServerRequest&)> answer;
 
         /// Picks the requests with which one client could keep every worker busy. They have workers of their
-        /// own, of which a client gets one at a time.
+        /// own, of which a client gets one at a time, and the clients take turns.
         std::function<bool(const ServerRequest&)> isCostly;
 
         /// No further connection can be accepted. Called on the listener's thread, which cannot destroy it.
@@ -51,6 +57,9 @@ public:
 
     /// Closes every connection at once and waits for the requests that are being answered.
     ~HttpListener();
+
+    /// What longer bodies and answers hold of the memory limit now.
+    qint64 memoryHeld() const;
 
 private:
     class Engine;

@@ -31,6 +31,15 @@ void MemoryBudget::Share::giveBack() {
     bytes_ = 0;
 }
 
+bool MemoryBudget::Share::tryGrowTo(qint64 bytes) {
+    if (bytes <= bytes_)
+        return true;
+    if (!budget_->tryTakeMore(address_, bytes - bytes_))
+        return false;
+    bytes_ = bytes;
+    return true;
+}
+
 MemoryBudget::MemoryBudget(Limits limits, std::function<void()> afterBurst)
     : limits_(limits), afterBurst_(std::move(afterBurst)) {}
 
@@ -44,6 +53,17 @@ std::optional<MemoryBudget::Share> MemoryBudget::tryTake(const QString& address,
     heldByAddress_[address] = ofAddress + bytes;
     isBursting_ = isBursting_ || held_ >= limits_.burst;
     return Share(this, address, bytes);
+}
+
+bool MemoryBudget::tryTakeMore(const QString& address, qint64 bytes) {
+    const std::lock_guard lock(mutex_);
+    // The address already holds the share that grows, so its own limit applies in full.
+    if (heldByAddress_[address] + bytes > limits_.perAddress || held_ + bytes > limits_.total)
+        return false;
+    held_ += bytes;
+    heldByAddress_[address] += bytes;
+    isBursting_ = isBursting_ || held_ >= limits_.burst;
+    return true;
 }
 
 qint64 MemoryBudget::heldInTotal() const {

@@ -28,6 +28,10 @@ public:
 
         qint64 bytes() const { return bytes_; }
 
+        /// Takes more, so that the share holds `bytes` in all; false, and nothing taken, when that would take
+        /// the address past its share or the server past its whole budget.
+        bool tryGrowTo(qint64 bytes);
+
     private:
         friend class MemoryBudget;
         Share(MemoryBudget* budget, QString address, qint64 bytes);
@@ -51,6 +55,7 @@ public:
 
 private:
     void giveBack(const QString& address, qint64 bytes);
+    bool tryTakeMore(const QString& address, qint64 bytes);
 
     const Limits limits_;
     const std::function<void()> afterBurst_;
