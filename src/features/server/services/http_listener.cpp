@@ -97,9 +97,9 @@ QString toText(beast::string_view bytes) {
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-std::optional<QString> headerOf(const http::request<http::string_body>& message, beast::string_view name) {
-    const auto field = message.find(name);
-    return field == message.end() ? std::nullopt : std::optional(toText(field->value()));
+std::optional<QString> headerOf(const http::fields& headers, beast::string_view name) {
+    const auto field = headers.find(name);
+    return field == headers.end() ? std::nullopt : std::optional(toText(field->value()));
 }
 
 /// Takes the body out of the message, so that it is held once.
