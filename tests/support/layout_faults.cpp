@@ -48,7 +48,45 @@ bool isWithin(const QWidget* inner, const QWidget* outer) {
     return false;
 }
 
+/// A widget by what it shows, else by its name or type.
+QString nameOf(const QWidget* widget) {
+    QString name;
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        name = "\"" + label->text().left(40) + "\"";
+    else if (!widget->accessibleName().isEmpty())
+        name = "\"" + widget->accessibleName().left(40) + "\"";
+    else if (!widget->objectName().isEmpty())
+        name = widget->objectName();
+    else
+        name = widget->metaObject()->className();
+    const QRect area = windowRect(widget);
+    return QString("%1 at %2,%3 %4x%5")
+        .arg(name)
+        .arg(area.x())
+        .arg(area.y())
+        .arg(area.width())
+        .arg(area.height());
+}
+
 } // namespace
+
+QStringList overlappingWidgets(QWidget* root) {
+    std::vector<const QWidget*> shown;
+    for (const QWidget* widget : root->findChildren<QWidget*>()) {
+        if (widget->isVisible() && !widget->size().isEmpty())
+            shown.push_back(widget);
+    }
+    QStringList faults;
+    for (size_t first = 0; first < shown.size(); ++first) {
+        for (size_t second = first + 1; second < shown.size(); ++second) {
+            if (isWithin(shown[first], shown[second]) || isWithin(shown[second], shown[first]))
+                continue;
+            if (windowRect(shown[first]).intersects(windowRect(shown[second])))
+                faults << "overlaps: " + nameOf(shown[first]) + " and " + nameOf(shown[second]);
+        }
+    }
+    return faults;
+}
 
 QRect windowRect(const QWidget* widget) {
     return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
