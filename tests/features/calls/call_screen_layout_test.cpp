@@ -64,6 +64,15 @@ protected:
         return nullptr;
     }
 
+    /// Gives the window that size, and answers the mode and size, to say where a fault was seen.
+    QString resize(bool pinTerminal, QSize size) {
+        window()->setFixedSize(size);
+        return QString("%1 %2x%3")
+            .arg(pinTerminal ? "terminal" : "call")
+            .arg(size.width())
+            .arg(size.height());
+    }
+
     static QWidget* card(TavrinEkrani* screen) {
         for (QWidget* widget : screen->findChildren<QWidget*>()) {
             if (dynamic_cast<SonCagriKarti*>(widget))
@@ -92,11 +101,7 @@ TEST_F(CallScreenLayout, EveryLineOfTheCardStandsWholeAtEverySizeInBothModes) {
         auto* screen = show<TavrinEkrani>(pinTerminal);
         for (const QSize size :
              {QSize(900, 720), QSize(1024, 768), QSize(1280, 720), QSize(1366, 768), QSize(1920, 1080)}) {
-            const QString where = QString("%1 %2x%3")
-                                      .arg(pinTerminal ? "terminal" : "call")
-                                      .arg(size.width())
-                                      .arg(size.height());
-            window()->setFixedSize(size);
+            const QString where = resize(pinTerminal, size);
             readCard(screen, pupil, "A1B2C3D4");
             screenshot(QString("call_screen_layout_%1").arg(where).replace(' ', '_'));
 
@@ -143,11 +148,7 @@ TEST_F(CallScreenLayout, TheLongestNameAndNoteLieOverNothingAndAreCutAtAWord) {
     for (const bool pinTerminal : {false, true}) {
         auto* screen = show<TavrinEkrani>(pinTerminal);
         for (const QSize size : {QSize(1024, 768), QSize(1280, 720), QSize(1366, 768), QSize(1920, 1080)}) {
-            const QString where = QString("%1 %2x%3")
-                                      .arg(pinTerminal ? "terminal" : "call")
-                                      .arg(size.width())
-                                      .arg(size.height());
-            window()->setFixedSize(size);
+            const QString where = resize(pinTerminal, size);
             readCard(screen, longestPupil, "E5F6A7B8");
             screenshot(QString("call_screen_longest_%1").arg(where).replace(' ', '_'));
 
