@@ -83,9 +83,13 @@ private:
     Label* label_;
 };
 
-NoticeBar* replaceNotice(QWidget* owner, const QString& text, const QString& icon, const QColor& color) {
-    for (NoticeBar* earlier : descendants<NoticeBar>(owner->window()))
+void discardNotices(QWidget* window) {
+    for (NoticeBar* earlier : descendants<NoticeBar>(window))
         discard(earlier);
+}
+
+NoticeBar* replaceNotice(QWidget* owner, const QString& text, const QString& icon, const QColor& color) {
+    discardNotices(owner->window());
     auto* bar = new NoticeBar(owner->window(), text, icon, color);
     QObject::connect(screenOf(owner), &QObject::destroyed, bar, &QObject::deleteLater);
     return bar;
@@ -130,6 +134,10 @@ void markAsScreen(QWidget* screen) {
 
 void attachToScreenOf(QWidget* overlay, QWidget* owner) {
     overlay->setProperty(screenProperty, QVariant::fromValue(screenOf(owner)));
+}
+
+void dismissNotices(QWidget* owner) {
+    discardNotices(owner->window());
 }
 
 QString currentNotice(const QWidget* window) {

@@ -28,6 +28,9 @@ void markAsScreen(QWidget* screen);
 /// Makes the notices of a widget that lies over the window end with the screen of `owner`.
 void attachToScreenOf(QWidget* overlay, QWidget* owner);
 
+/// Takes away the notice that the window of `owner` shows, if any.
+void dismissNotices(QWidget* owner);
+
 /// The text of the notice that the window shows; empty when there is none.
 QString currentNotice(const QWidget* window);
 

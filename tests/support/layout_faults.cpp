@@ -7,10 +7,20 @@
 namespace merovia::test {
 namespace {
 
-QString where(const QLabel* label) {
-    const QRect area = windowRect(label);
-    return QString("\"%1\" at %2,%3 %4x%5")
-        .arg(label->text().left(40))
+/// A widget by what it shows, else by its name or type.
+QString nameOf(const QWidget* widget) {
+    QString name;
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        name = "\"" + label->text().left(40) + "\"";
+    else if (!widget->accessibleName().isEmpty())
+        name = "\"" + widget->accessibleName().left(40) + "\"";
+    else if (!widget->objectName().isEmpty())
+        name = widget->objectName();
+    else
+        name = widget->metaObject()->className();
+    const QRect area = windowRect(widget);
+    return QString("%1 at %2,%3 %4x%5")
+        .arg(name)
         .arg(area.x())
         .arg(area.y())
         .arg(area.width())
@@ -25,17 +35,17 @@ QStringList textFaults(const QLabel* label) {
     if (!label->wordWrap()) {
         // The measured width is rounded, so a text laid out at exactly its own width gets a pixel of grace.
         if (metrics.horizontalAdvance(label->text()) > contents.width() + 1)
-            faults << "cut off: " + where(label);
+            faults << "cut off: " + nameOf(label);
         if (metrics.height() > contents.height() + 1)
-            faults << "too low for its line: " + where(label);
+            faults << "too low for its line: " + nameOf(label);
         return faults;
     }
     if (label->heightForWidth(label->width()) > label->height() + 1)
-        faults << "more lines than room: " + where(label);
+        faults << "more lines than room: " + nameOf(label);
     static const QRegularExpression blanks("\\s+");
     for (const QString& word : label->text().split(blanks, Qt::SkipEmptyParts)) {
         if (metrics.horizontalAdvance(word) > contents.width() + 1)
-            faults << "breaks the word \"" + word + "\": " + where(label);
+            faults << "breaks the word \"" + word + "\": " + nameOf(label);
     }
     return faults;
 }
@@ -48,7 +58,30 @@ bool isWithin(const QWidget* inner, const QWidget* outer) {
     return false;
 }
 
+/// Every two of the widgets that lie over each other, where neither holds the other.
+QStringList overlapsAmong(const std::vector<const QWidget*>& widgets) {
+    QStringList faults;
+    for (size_t first = 0; first < widgets.size(); ++first) {
+        for (size_t second = first + 1; second < widgets.size(); ++second) {
+            if (isWithin(widgets[first], widgets[second]) || isWithin(widgets[second], widgets[first]))
+                continue;
+            if (windowRect(widgets[first]).intersects(windowRect(widgets[second])))
+                faults << "overlaps: " + nameOf(widgets[first]) + " and " + nameOf(widgets[second]);
+        }
+    }
+    return faults;
+}
+
 } // namespace
+
+QStringList overlappingWidgets(QWidget* root) {
+    std::vector<const QWidget*> shown;
+    for (const QWidget* widget : root->findChildren<QWidget*>()) {
+        if (widget->isVisible() && !widget->size().isEmpty())
+            shown.push_back(widget);
+    }
+    return overlapsAmong(shown);
+}
 
 QRect windowRect(const QWidget* widget) {
     return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
@@ -70,7 +103,7 @@ QStringList layoutFaults(QWidget* root) {
     QStringList faults;
     for (const QLabel* label : labels) {
         if (visibleRect(label) != windowRect(label))
-            faults << "clipped by its parents: " + where(label);
+            faults << "clipped by its parents: " + nameOf(label);
         faults << textFaults(label);
     }
     for (const QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
@@ -78,14 +111,7 @@ QStringList layoutFaults(QWidget* root) {
             faults << QString("button clipped by its parents: \"%1\"")
                           .arg(button->text().isEmpty() ? button->accessibleName() : button->text());
     }
-    for (size_t first = 0; first < labels.size(); ++first) {
-        for (size_t second = first + 1; second < labels.size(); ++second) {
-            if (isWithin(labels[first], labels[second]) || isWithin(labels[second], labels[first]))
-                continue;
-            if (windowRect(labels[first]).intersects(windowRect(labels[second])))
-                faults << "overlaps: " + where(labels[first]) + " and " + where(labels[second]);
-        }
-    }
+    faults << overlapsAmong({labels.begin(), labels.end()});
     return faults;
 }
 

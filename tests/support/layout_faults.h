@@ -12,6 +12,10 @@ namespace merovia::test {
 /// Each fault is one line that names the text, so that a failed test says what to look at.
 QStringList layoutFaults(QWidget* root);
 
+/// Every two visible widgets inside `root` that lie over each other, where neither holds the other: what a
+/// person sees as one part painted over another. Each fault names both widgets.
+QStringList overlappingWidgets(QWidget* root);
+
 /// The rectangle of a widget in the coordinates of its window.
 QRect windowRect(const QWidget* widget);
 

@@ -10,7 +10,9 @@ bool isReaderCharacter(QChar character) {
            (code >= u'a' && code <= u'z') || code == u'_' || code == u'-';
 }
 
-QString readerCharactersOf(const QString& text) {
+} // namespace
+
+QString CardReaderInputBuffer::readerCharactersOf(const QString& text) {
     QString kept;
     for (const QChar character : text) {
         if (isReaderCharacter(character))
@@ -18,8 +20,6 @@ QString readerCharactersOf(const QString& text) {
     }
     return kept;
 }
-
-} // namespace
 
 CardReaderInputBuffer::CardReaderInputBuffer(std::chrono::milliseconds maximumKeyGap, int minimumLength)
     : maximumKeyGap_(maximumKeyGap), minimumLength_(minimumLength) {}

@@ -18,11 +18,17 @@ public:
 
     static constexpr int defaultMinimumLength = 4;
 
+    /// The longest pause between two keys of a card reader. A person typing pauses longer.
+    static constexpr std::chrono::milliseconds readerKeyGap{120};
+
     /// The longest pause within one value: on the PIN terminal a person types a PIN at human speed, elsewhere
     /// only a reader types.
     static constexpr std::chrono::milliseconds maximumKeyGapFor(bool isPinTerminal) {
-        return std::chrono::milliseconds(isPinTerminal ? 700 : 120);
+        return isPinTerminal ? std::chrono::milliseconds(700) : readerKeyGap;
     }
+
+    /// The characters of a key's text that a value keeps: ASCII letters, digits, "_" and "-".
+    static QString readerCharactersOf(const QString& text);
 
     explicit CardReaderInputBuffer(std::chrono::milliseconds maximumKeyGap,
                                    int minimumLength = defaultMinimumLength);
@@ -52,6 +58,8 @@ public:
 
     QString text() const { return text_; }
     bool isEmpty() const { return text_.isEmpty(); }
+    /// A lost read has not ended yet: its keys are still passed over.
+    bool isLosingRead() const { return lastLostKeyTime_.has_value(); }
     std::chrono::milliseconds maximumKeyGap() const { return maximumKeyGap_; }
 
 private:

@@ -30,6 +30,7 @@ struct Periods {
     // The desk
     Period readerIdle = 220ms;      ///< the silence that ends a value on the call screen
     Period pinTerminalIdle = 700ms; ///< and on the PIN terminal
+    Period pinEntryIdle = 12s;      ///< digits left on the pad or in the PIN dialog are forgotten after it
     Period callTrackingRefresh = 2s;
     Period deskUpkeepLook = 1h; ///< for stale calls and a new day's backup, while the desk runs for days
     Period speechLimit = 45s;

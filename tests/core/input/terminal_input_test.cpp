@@ -1,4 +1,5 @@
 #include "core/input/card_reader_input_buffer.h"
+#include "core/input/reader_key_guard.h"
 #include "core/input/terminal_input_classifier.h"
 #include "support/test.h"
 
@@ -84,6 +85,48 @@ TEST(CardReaderInputBuffer, AReadThatBeganWhileTheLastWasHandledIsLostWhole) {
         EXPECT_EQ(buffer.takeIfValid(), testCase.taken) << testCase.what;
         buffer.add("9F3E2A17", milliseconds(180));
         EXPECT_EQ(buffer.takeIfValid(), "9F3E2A17") << testCase.what << ": the next read after an Enter";
+    }
+}
+
+TEST(ReaderKeyGuard, TellsAReadersKeysFromAPersonsByTheReadersKeyGap) {
+    using Verdict = ReaderKeyGuard::Verdict;
+    constexpr Verdict person = Verdict::person;
+    constexpr Verdict found = Verdict::readerFound;
+    constexpr Verdict goesOn = Verdict::readerGoesOn;
+    struct Case {
+        const char* what;
+        std::vector<Key> keys; ///< an empty text stands for Enter
+        std::vector<Verdict> verdicts;
+    };
+    const std::vector<Case> cases = {
+        {"a person's PIN",
+         {{"8", 0}, {"4", 300}, {"1", 650}, {"3", 900}, {"", 1100}},
+         {person, person, person, person, person}},
+        {"a quick person pauses somewhere",
+         {{"8", 0}, {"4", 90}, {"1", 211}, {"3", 300}},
+         {person, person, person, person}},
+        {"a card whose number begins with a PIN",
+         {{"8", 0}, {"4", 12}, {"1", 24}, {"3", 36}, {"5", 48}, {"7", 60}, {"", 72}, {"2", 84}},
+         {person, person, person, found, goesOn, goesOn, goesOn, person}},
+        {"a slow reader, at the key gap",
+         {{"0", 0}, {"0", 120}, {"0", 240}, {"4", 360}, {"0", 480}, {"", 600}},
+         {person, person, person, found, goesOn, goesOn}},
+        {"letters count as a reader's",
+         {{"A", 0}, {"1", 8}, {"2", 16}, {"B", 24}},
+         {person, person, person, found}},
+        {"a read without Enter ends at a pause",
+         {{"1", 0}, {"2", 10}, {"3", 20}, {"4", 30}, {"5", 40}, {"6", 161}, {"7", 500}},
+         {person, person, person, found, goesOn, person, person}},
+        {"a key without a reader character is left alone",
+         {{"1", 0}, {"2", 10}, {"3", 20}, {"4", 30}, {" ", 35}},
+         {person, person, person, found, person}},
+    };
+    for (const Case& testCase : cases) {
+        ReaderKeyGuard guard;
+        std::vector<Verdict> verdicts;
+        for (const Key& key : testCase.keys)
+            verdicts.push_back(guard.judge(key.text, key.text.isEmpty(), milliseconds(key.atMs)));
+        EXPECT_EQ(verdicts, testCase.verdicts) << testCase.what;
     }
 }
 

@@ -15,28 +15,40 @@ const QString longNote = "Yalnızca annesine ya da babaannesine teslim edilir; f
                          "ağır alerjisi vardır, adrenalin kalemi okul hemşiresindedir ve servis aracına "
                          "bindirilmeden önce sınıf öğretmenine mutlaka haber verilmelidir";
 
+/// The longest name and note the student form takes in practice: 95 and 280 characters.
+const QString longestFirstName = "Muhammed Emir Abdurrahman Yusuf Ziya Selahattin";
+const QString longestLastName = "Karaosmanoğlu Hacıbektaşoğulları Yıldırımkayalı";
+const QString longestNote = longNote + "; astım ilacı çantasının gözündedir, dersi hafif tutulur";
+
 /// The call screen of both desk modes at the sizes a school's screens have, with a pupil who brings every
 /// line the card can show: a long name, a class, a long special-status note and a photo.
 class CallScreenLayout : public ScreenTest {
 protected:
     void SetUp() override {
+        const Id classId = addClass({.level = "11", .branch = "C"});
         pupil = addStudent({.firstName = "Muhammed Emir Abdurrahman",
                             .lastName = "Karaosmanoğlu",
-                            .classId = addClass({.level = "11", .branch = "C"}),
+                            .classId = classId,
                             .cardUid = "A1B2C3D4",
                             .specialStatusColor = "ORANGE",
                             .specialStatusNote = longNote,
                             .photoPath = drawPortrait(path("emir.jpg"), QColor(0x1E, 0x5A, 0xA8))});
+        longestPupil = addStudent({.firstName = longestFirstName,
+                                   .lastName = longestLastName,
+                                   .classId = classId,
+                                   .cardUid = "E5F6A7B8",
+                                   .specialStatusColor = "RED",
+                                   .specialStatusNote = longestNote});
     }
 
-    void readCard(TavrinEkrani* screen) {
+    void readCard(TavrinEkrani* screen, const Student& student, const QString& card) {
         // Each read must open a call again: the one of the read before is closed, and the same card is
         // taken again only after a while.
         clock.advance(std::chrono::seconds(5));
-        if (const auto open = CallRepository().findActiveCall(pupil.id))
+        if (const auto open = CallRepository().findActiveCall(student.id))
             CallRepository().updateCallStatus(*open, CallStatus::cancelled);
         QWidget* target = window()->focusWidget() ? window()->focusWidget() : window();
-        for (const QString& key : QString("A1B2C3D4").split("", Qt::SkipEmptyParts)) {
+        for (const QString& key : card.split("", Qt::SkipEmptyParts)) {
             QKeyEvent press(QEvent::KeyPress, key.front().unicode(), Qt::NoModifier, key);
             QApplication::sendEvent(target, &press);
         }
@@ -54,8 +66,36 @@ protected:
         return nullptr;
     }
 
+    /// Gives the window that size, and answers the mode and size, to say where a fault was seen.
+    QString resize(bool pinTerminal, QSize size) {
+        window()->setFixedSize(size);
+        return QString("%1 %2x%3")
+            .arg(pinTerminal ? "terminal" : "call")
+            .arg(size.width())
+            .arg(size.height());
+    }
+
+    static QWidget* card(TavrinEkrani* screen) {
+        for (QWidget* widget : screen->findChildren<QWidget*>()) {
+            if (dynamic_cast<SonCagriKarti*>(widget))
+                return widget;
+        }
+        return nullptr;
+    }
+
+    /// A text that had to be cut ends after a whole word with "…", and its tooltip holds all of it.
+    static void expectCutAtAWord(const QLabel* label, const QString& whole, const QString& where) {
+        EXPECT_EQ(label->toolTip(), ui::plainToolTip(whole)) << where.toStdString();
+        EXPECT_TRUE(label->text().endsWith("…")) << where.toStdString();
+        // A cut name may end on its first line, so its shown text may break where the whole one has a blank.
+        const QString shown = label->text().chopped(1).simplified();
+        EXPECT_TRUE(whole.startsWith(shown) && whole.at(shown.size()) == ' ')
+            << where.toStdString() << ": " << label->text().toStdString();
+    }
+
     FakeClock clock;
     Student pupil;
+    Student longestPupil;
 };
 
 /// What keeps a key of the pad from taking a fingertip: one cut off, too small, or lying over another.
@@ -117,7 +157,7 @@ TEST_F(CallScreenLayout, EveryLineOfTheCardStandsWholeAtEverySizeInBothModes) {
                                       .arg(size.height())
                                       .arg(qRound(scale * 100));
             window()->setFixedSize(size);
-            readCard(screen);
+            readCard(screen, pupil, "A1B2C3D4");
             screenshot(QString("call_screen_layout_%1").arg(where).remove(" %").replace(' ', '_'));
 
             // The pad keeps every key whole at every size; on the smallest panel the card's name and class
@@ -127,6 +167,9 @@ TEST_F(CallScreenLayout, EveryLineOfTheCardStandsWholeAtEverySizeInBothModes) {
             EXPECT_THAT(layoutFaults(size.height() < 500 ? static_cast<QWidget*>(pad) : window()), IsEmpty())
                 << where.toStdString();
             EXPECT_THAT(padFaults(screen), IsEmpty()) << where.toStdString();
+            if (size.height() >= 500) {
+                EXPECT_THAT(overlappingWidgets(card(screen)), IsEmpty()) << where.toStdString();
+            }
             for (const QString line :
                  {"Muhammed Emir", "11 / C", "Hedef: ", "Kart ile çağrı", "Saat: ", "ŞİFRE GİRİŞİ"})
                 EXPECT_NE(labelStartingWith(line), nullptr)
@@ -139,11 +182,7 @@ TEST_F(CallScreenLayout, EveryLineOfTheCardStandsWholeAtEverySizeInBothModes) {
             if (size.height() >= 1080) {
                 EXPECT_EQ(note->text(), longNote) << where.toStdString();
             } else {
-                EXPECT_EQ(note->toolTip(), ui::plainToolTip(longNote)) << where.toStdString();
-                EXPECT_TRUE(note->text().endsWith("…")) << where.toStdString();
-                const QString shown = note->text().chopped(1);
-                EXPECT_TRUE(longNote.startsWith(shown) && longNote.at(shown.size()) == ' ')
-                    << where.toStdString() << ": " << note->text().toStdString();
+                expectCutAtAWord(note, longNote, where);
             }
 
             const auto* photo = screen->findChild<QWidget*>("callPhoto");
@@ -173,6 +212,35 @@ TEST(CallScreenLayoutScaled, HoldsAtOneAndAHalfTimesTheScreensPixels) {
                  environment);
     const int exitCode = scaled.waitForExit();
     EXPECT_EQ(exitCode, 0) << scaled.readAllStandardOutput().toStdString();
+}
+
+TEST_F(CallScreenLayout, TheLongestNameAndNoteLieOverNothingAndAreCutAtAWord) {
+    const QString name = longestFirstName + " " + longestLastName;
+    ASSERT_EQ(name.size(), 95);
+    ASSERT_EQ(longestNote.size(), 280);
+    for (const bool pinTerminal : {false, true}) {
+        auto* screen = show<TavrinEkrani>(pinTerminal);
+        for (const QSize size : {QSize(1024, 768), QSize(1280, 720), QSize(1366, 768), QSize(1920, 1080)}) {
+            const QString where = resize(pinTerminal, size);
+            readCard(screen, longestPupil, "E5F6A7B8");
+            screenshot(QString("call_screen_longest_%1").arg(where).replace(' ', '_'));
+
+            EXPECT_THAT(layoutFaults(window()), IsEmpty()) << where.toStdString();
+            EXPECT_THAT(overlappingWidgets(card(screen)), IsEmpty()) << where.toStdString();
+            for (const QString line : {"11 / C", "Hedef: ", "Kart ile çağrı", "Saat: "})
+                EXPECT_NE(labelStartingWith(line), nullptr)
+                    << where.toStdString() << ": " << line.toStdString();
+
+            const auto* shownName = screen->findChild<QLabel*>("pupilName");
+            ASSERT_NE(shownName, nullptr);
+            if (shownName->text() != name)
+                expectCutAtAWord(shownName, name, where);
+            const QLabel* note = labelStartingWith("Yalnızca annesine");
+            ASSERT_NE(note, nullptr) << where.toStdString();
+            if (note->text() != longestNote)
+                expectCutAtAWord(note, longestNote, where);
+        }
+    }
 }
 
 } // namespace

@@ -44,6 +44,12 @@ protected:
         QApplication::sendEvent(target, &event);
     }
 
+    /// Keys as a person types them, well apart.
+    void personTypes(const QString& text) {
+        readerTypes(text, 300ms);
+        settle();
+    }
+
     void readCard(const QString& number) {
         readerTypes(number);
         send(Qt::Key_Return);
@@ -241,9 +247,9 @@ TEST_F(CallTerminal, TheReaderIsDeafWhileADialogOrTheTrackingScreenIsOpen) {
     ASSERT_TRUE(hasDialog());
     readCard("ABCDEFAB");
     EXPECT_EQ(count("calls"), 0);
-    typeKeys("48a2");
+    personTypes("48a2");
     EXPECT_EQ(field("Öğrenci PIN’i")->value(), "482");
-    typeKeys("7");
+    personTypes("7");
     settleRead();
     EXPECT_FALSE(hasDialog());
     EXPECT_EQ(shownName(), "Ece Yılmaz");
@@ -260,6 +266,153 @@ TEST_F(CallTerminal, TheReaderIsDeafWhileADialogOrTheTrackingScreenIsOpen) {
     readCard("ABCDEFAB");
     EXPECT_EQ(shownName(), "Ali Yılmaz") << "reader input is back after the dialog and the tracking screen";
     EXPECT_EQ(count("calls"), 2);
+}
+
+TEST_F(CallTerminal, ACardReadIntoThePinDialogCallsNobodyAndLeavesNothingBehind) {
+    addStudent({.firstName = "Elif", .cardUid = "8413572345"});
+    const Id ali = addStudent({.firstName = "Ali", .pin = "8413"}).id;
+    addStudent({.firstName = "Zeynep", .pin = "2345"});
+    addStudent({.firstName = "Deniz", .cardUid = "0004000004"});
+    addStudent({.firstName = "Kart", .cardUid = "4827"});
+    for (const bool pinTerminal : {false, true}) {
+        for (const auto gap : {8ms, 12ms, 50ms}) {
+            const std::string where =
+                (pinTerminal ? "terminal " : "call screen ") + std::to_string(gap.count());
+            open(pinTerminal);
+            click("4 haneli PIN ile çağır");
+            // The cards of a pupil whose number begins with somebody's PIN and of one whose number holds no
+            // PIN at all, then a card of four characters: a reader types them all into the field.
+            for (const QString card : {"8413572345", "0004000004", "4827"}) {
+                readerTypes(card, gap);
+                send(Qt::Key_Return);
+                settleRead();
+                ASSERT_TRUE(hasDialog()) << where << ": " << card.toStdString();
+                EXPECT_EQ(field("Öğrenci PIN’i")->value(), "") << where << ": " << card.toStdString();
+            }
+            EXPECT_EQ(count("calls"), 0) << where;
+            EXPECT_EQ(count("pin_attempts"), 0) << where << ": no PIN was tried";
+            EXPECT_EQ(shownName(), "") << where;
+
+            // Without its Enter, the read is over at the next pause.
+            readerTypes("8413572345", gap);
+            keyTime += CardReaderInputBuffer::readerKeyGap + 1ms;
+            // A person who types the PIN, however soon after, calls the pupil.
+            personTypes("8413");
+            settleRead();
+            EXPECT_FALSE(hasDialog()) << where;
+            EXPECT_EQ(shownName(), "Ali Yılmaz") << where;
+            EXPECT_THAT(shownText(), Holds("PIN ile çağrı")) << where;
+            EXPECT_EQ(count("calls"), 1) << where;
+            EXPECT_EQ(count("pin_attempts"), 1) << where;
+            CallRepository().updateCallStatus(*CallRepository().findActiveCall(ali), CallStatus::cancelled);
+            database().execute("DELETE FROM calls");
+            database().execute("DELETE FROM pin_attempts");
+        }
+    }
+}
+
+TEST_F(CallTerminal, ACardReadOverTheTrackingScreenMovesNoCall) {
+    const Student elif = addStudent({.firstName = "Elif", .cardUid = "8413572345"});
+    addCall(addStudent({.firstName = "Can", .lastName = "Demir"}).id);
+    for (const bool pinTerminal : {false, true}) {
+        open(pinTerminal);
+        click("Aktif çağrı takibi");
+        ASSERT_EQ(screens()->depth(), 2);
+        // Somebody began to cancel Can's call; the question waits for an answer.
+        clickRow("Can Demir", "İptal");
+        ASSERT_TRUE(hasDialog());
+        readerTypes("8413572345", 12ms);
+        send(Qt::Key_Return);
+        settle();
+        EXPECT_TRUE(hasDialog()) << pinTerminal << ": a card's Enter answers no question";
+        EXPECT_EQ(count("calls WHERE status = 'EKRANDA_GOSTERILDI'"), 1) << pinTerminal;
+        click("Vazgeç");
+
+        // A person's Enter still goes to the question.
+        clickRow("Can Demir", "İptal");
+        keyTime += 2s;
+        send(Qt::Key_Return);
+        settle();
+        EXPECT_FALSE(hasDialog()) << pinTerminal;
+
+        screens()->remove(screens()->top());
+        settle();
+        EXPECT_EQ(count("calls"), 1) << pinTerminal << ": nor is the card taken up once the screen is back";
+        readCard("8413572345");
+        EXPECT_EQ(screen->lastCall().student->id, elif.id) << pinTerminal;
+        database().execute("DELETE FROM calls WHERE student_id = ?", {elif.id});
+        database().execute("UPDATE calls SET status = 'EKRANDA_GOSTERILDI'");
+    }
+}
+
+TEST_F(CallTerminal, DigitsLeftOnThePadOrInTheDialogAreNotJoinedToTheNextGuardians) {
+    periods().pinEntryIdle = 300ms;
+    addStudent({.firstName = "Deniz", .cardUid = "0004000004"});
+    addStudent({.firstName = "Kerem", .pin = "4821"});
+    const auto filledDots = [this] {
+        for (const QWidget* widget : screen->findChildren<QWidget*>()) {
+            if (widget->accessibleName() == "Girilen rakamlar")
+                return widget->accessibleDescription();
+        }
+        return QString();
+    };
+    for (const bool pinTerminal : {false, true}) {
+        open(pinTerminal);
+        // A guardian taps two digits and walks away; a card is read.
+        tap("4");
+        tap("8");
+        EXPECT_EQ(filledDots(), "2 / 4");
+        readCard("0004000004");
+        EXPECT_EQ(shownName(), "Deniz Yılmaz") << pinTerminal;
+        EXPECT_EQ(filledDots(), "0 / 4") << pinTerminal;
+        tap("2");
+        tap("1");
+        settleRead();
+        EXPECT_EQ(count("calls"), 1) << pinTerminal << ": 4 and 8 were forgotten";
+
+        // Two digits that nobody finishes are gone after a while, and the dots say so.
+        tap("SİL");
+        tap("4");
+        tap("8");
+        ASSERT_TRUE(waitUntil([&] { return filledDots() == "0 / 4"; }, 5s)) << pinTerminal;
+        tap("2");
+        tap("1");
+        settleRead();
+        EXPECT_EQ(count("calls"), 1) << pinTerminal;
+        EXPECT_EQ(count("pin_attempts"), 0) << pinTerminal;
+
+        // The same in the dialog.
+        click("4 haneli PIN ile çağır");
+        personTypes("48");
+        EXPECT_EQ(field("Öğrenci PIN’i")->value(), "48");
+        ASSERT_TRUE(waitUntil([&] { return field("Öğrenci PIN’i")->value().isEmpty(); }, 5s)) << pinTerminal;
+        personTypes("21");
+        EXPECT_TRUE(hasDialog()) << pinTerminal;
+        click("Vazgeç");
+        EXPECT_EQ(count("calls"), 1) << pinTerminal;
+        database().execute("DELETE FROM calls");
+    }
+}
+
+TEST_F(CallTerminal, ANewCallTakesAwayTheBarOfTheReadBefore) {
+    addStudent({.firstName = "Defne", .cardUid = "04A1B2C3"});
+    addStudent({.firstName = "Mert", .pin = "2580"});
+    for (const bool pinTerminal : {false, true}) {
+        open(pinTerminal);
+        readCard("FFFF0000");
+        EXPECT_EQ(notice(), "Tanımsız veya pasif kart okutuldu.");
+        readCard("04A1B2C3");
+        EXPECT_EQ(shownName(), "Defne Yılmaz");
+        EXPECT_EQ(notice(), "") << pinTerminal;
+
+        readCard("FFFF0001");
+        for (const QString digit : {"2", "5", "8", "0"})
+            tap(digit);
+        settleRead();
+        EXPECT_EQ(shownName(), "Mert Yılmaz");
+        EXPECT_EQ(notice(), "") << pinTerminal;
+        database().execute("DELETE FROM calls");
+    }
 }
 
 TEST_F(CallTerminal, TheTouchPadCallsAFamilyAtTheFourthDigit) {

@@ -160,7 +160,7 @@ bool TavrinEkrani::eventFilter(QObject* watched, QEvent* event) {
     // Only the first delivery of a key, to the focused widget, counts: an ignored key travels on to the
     // widget's parents and would be seen again.
     if (event->type() == QEvent::KeyPress && watched->isWidgetType())
-        handleHardwareKeyEvent(watched, static_cast<const QKeyEvent&>(*event));
+        return handleHardwareKeyEvent(watched, static_cast<const QKeyEvent&>(*event));
     return false;
 }
 
@@ -175,17 +175,21 @@ bool TavrinEkrani::canTakeReaderInput() const {
     return true;
 }
 
-void TavrinEkrani::handleHardwareKeyEvent(QObject* receiver, const QKeyEvent& event) {
+bool TavrinEkrani::handleHardwareKeyEvent(QObject* receiver, const QKeyEvent& event) {
     QWidget* focus = QApplication::focusWidget();
     const bool isFirstDelivery = focus ? receiver == focus : receiver == window();
-    if (!isFirstDelivery || !isVisible() || (focus && focus->window() != window()))
-        return;
-    if (paused_ || event.isAutoRepeat())
-        return;
+    if (!isFirstDelivery || (focus && focus->window() != window()))
+        return false;
+    // A card held to the reader while the tracking screen is open is ignored there too: its Enter would
+    // press the button that has the focus, and move somebody's call.
+    if (isTrackingOpen_)
+        return !event.isAutoRepeat() && overTracking_.judge(event) != ReaderKeyGuard::Verdict::person;
+    if (!isVisible() || paused_ || event.isAutoRepeat())
+        return false;
     if (!canTakeReaderInput() || isTextEntry(focus)) {
         idleTimer_.stop();
         readerInput_.reset();
-        return;
+        return false;
     }
     const bool isEnter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
     // The event's own time, so that a frame the window was busy painting cannot split one card number.
@@ -197,19 +201,24 @@ void TavrinEkrani::handleHardwareKeyEvent(QObject* receiver, const QKeyEvent& ev
             readerInput_.endValue();
         else
             readerInput_.loseKey(event.text(), keyTime);
-        return;
+        return false;
     }
-    if (isEnter)
-        return submitReaderValue();
-    if (event.key() == Qt::Key_Backspace)
-        return readerInput_.backspace();
+    if (isEnter) {
+        submitReaderValue();
+        return false;
+    }
+    if (event.key() == Qt::Key_Backspace) {
+        readerInput_.backspace();
+        return false;
+    }
     if (event.text().isEmpty())
-        return;
+        return false;
     readerInput_.add(event.text(), keyTime);
     if (!readerInput_.isEmpty()) {
         hasWaitedForLateKeys_ = false;
         startIdleTimer(idleDelay_);
     }
+    return false;
 }
 
 void TavrinEkrani::startIdleTimer(std::chrono::milliseconds delay) {
@@ -351,10 +360,13 @@ void TavrinEkrani::showOutcome(const ReadOutcome& outcome, const QString& access
         state.photoText = result.message;
     lastCall_ = state;
     lastCallCard_->setState(lastCall_);
+    pad_->clearEntry();
     // Painted now rather than at the next frame, because the guardian is watching for it.
     lastCallCard_->repaint();
 
     if (succeeded) {
+        // The bar of an earlier read would stand beside this pupil as if it were about them.
+        ui::dismissNotices(this);
         if (result.student)
             announce(*result.student);
         capturePhotoForCall(result);
@@ -374,6 +386,7 @@ void TavrinEkrani::showFailedRead(const QString& accessMethod, const QString& me
                  .message = message,
                  .photoText = "Fotoğraf çekilmedi"};
     lastCallCard_->setState(lastCall_);
+    pad_->clearEntry();
 }
 
 void TavrinEkrani::announce(const Student& student) {
@@ -429,6 +442,7 @@ void TavrinEkrani::showPinDialog() {
 
 void TavrinEkrani::openCallTracking() {
     pauseReaderCapture();
+    overTracking_.reset();
     isTrackingOpen_ = true;
     open([] { return new CallTrackingScreen; });
 }

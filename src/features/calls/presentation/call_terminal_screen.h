@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/input/card_reader_input_buffer.h"
+#include "core/input/reader_key_guard.h"
 #include "features/announcements/services/windows_announcement_service.h"
 #include "features/calls/domain/card_read_result.h"
 #include "features/calls/presentation/last_call_card.h"
@@ -40,7 +41,8 @@ protected:
 private:
     struct ReadOutcome;
 
-    void handleHardwareKeyEvent(QObject* receiver, const QKeyEvent& event);
+    /// Whether the key is a card reader's that must go no further.
+    bool handleHardwareKeyEvent(QObject* receiver, const QKeyEvent& event);
     void startIdleTimer(std::chrono::milliseconds delay);
     void idleTimeElapsed();
     void submitReaderValue();
@@ -84,6 +86,7 @@ private:
     bool paused_ = false;
     bool cameraReady_ = false;
     bool isTrackingOpen_ = false;
+    ReaderKeyGuard overTracking_; ///< keeps the reader's keys from the tracking screen
     LastCallState lastCall_;
     CallPhotoQueue* photos_;
 

@@ -15,6 +15,10 @@ constexpr int accentWidth = 10;
 constexpr int maximumPhotoEdge = 260;
 constexpr int wideCard = 620;
 constexpr int columnSpacing = 8;
+constexpr int tightColumnSpacing = 4;
+/// The extra room above and below the special-status box.
+constexpr int statusGap = 4;
+constexpr int smallestPhoto = 120;
 constexpr int smallestName = 24;
 constexpr int mostNoteLines = 2;
 constexpr int mostNoteLinesWithRoom = 5;
@@ -37,7 +41,7 @@ class SonCagriKarti::PhotoArea : public QWidget {
 public:
     PhotoArea() {
         setObjectName("callPhoto");
-        setMinimumSize(120, 120);
+        setMinimumSize(smallestPhoto, smallestPhoto);
     }
 
     void setContent(bool hasStudent, const QImage& photo, const QString& caption) {
@@ -186,11 +190,16 @@ private:
 };
 
 /// How the call information is set for one size of the card: the name's size, as many lines of the special
-/// status as it may take, and the lines below stacked or side by side.
+/// status as it may take, the lines below stacked or side by side, and how closely the parts follow each
+/// other.
 struct SonCagriKarti::Arrangement {
     int namePixels = smallestName;
     int noteLines = mostNoteLines;
     bool stackedLines = true;
+    bool isTight = false;
+
+    int spacing() const { return isTight ? tightColumnSpacing : columnSpacing; }
+    int gapAroundStatus() const { return isTight ? 0 : statusGap; }
 
     int classPixels() const { return std::clamp(namePixels * 5 / 9, 18, 52); }
     int linePixels() const { return std::clamp(namePixels * 2 / 5, 16, 30); }
@@ -226,9 +235,10 @@ SonCagriKarti::SonCagriKarti() {
     waitingMessage_->setFont(theme::font(20, QFont::Normal));
     waitingMessage_->colored(theme::muted);
 
-    information_ = box(column({name_, classLine_, space(4), statusBox_, space(4), lines_, waitingTitle_,
-                               waitingMessage_, stretch()},
-                              columnSpacing));
+    informationColumn_ = column({name_, classLine_, space(statusGap), statusBox_, space(statusGap), lines_,
+                                 waitingTitle_, waitingMessage_, stretch()},
+                                columnSpacing);
+    information_ = box(informationColumn_);
 
     auto* header = row({bell_, heading_, stretch(), badge_}, 10);
     auto* content = new QVBoxLayout(this);
@@ -348,20 +358,28 @@ SonCagriKarti::Measures SonCagriKarti::measure(const Arrangement& arrangement, i
     measures.classHeight =
         QFontMetrics(ui::theme::font(arrangement.classPixels(), QFont::DemiBold)).height() + 2;
     // The column's spacing stands between the shown widgets; the two small spacers add theirs.
-    measures.total = measures.nameHeight + columnSpacing + measures.classHeight + 2 * 4;
+    const int spacing = arrangement.spacing();
+    measures.total = measures.nameHeight + spacing + measures.classHeight + 2 * arrangement.gapAroundStatus();
     if (statusBox_->isVisibleTo(this)) {
         const QFont noteFont = ui::theme::font(arrangement.notePixels(), QFont::DemiBold);
         measures.note = ui::elideToLines(fullNote(), noteFont, noteWidthIn(width), arrangement.noteLines);
         measures.noteHeight = wrappedHeight(noteFont, noteWidthIn(width), measures.note) + 2;
-        measures.total += columnSpacing + measures.noteHeight + 2 * statusPadding;
+        measures.total += spacing + measures.noteHeight + 2 * statusPadding;
     }
     measures.linesHeight = lines_->heightFor(width, arrangement.linePixels(), arrangement.stackedLines);
-    measures.total += columnSpacing + measures.linesHeight;
+    measures.total += spacing + measures.linesHeight;
     return measures;
 }
 
 void SonCagriKarti::apply(const Arrangement& arrangement, int width) {
     const Measures measures = measure(arrangement, width);
+    informationColumn_->setSpacing(arrangement.spacing());
+    for (int index = 0; index < informationColumn_->count(); ++index) {
+        QSpacerItem* spacer = informationColumn_->itemAt(index)->spacerItem();
+        if (spacer && spacer->sizePolicy().verticalPolicy() == QSizePolicy::Fixed)
+            spacer->changeSize(0, arrangement.gapAroundStatus(), QSizePolicy::Minimum, QSizePolicy::Fixed);
+    }
+    informationColumn_->invalidate();
     name_->setFont(ui::theme::font(arrangement.namePixels, QFont::Bold));
     showWhole(name_, measures.name, fullName());
     name_->setFixedHeight(measures.nameHeight);
@@ -378,38 +396,20 @@ void SonCagriKarti::apply(const Arrangement& arrangement, int width) {
               state_.message);
 }
 
-void SonCagriKarti::arrange() {
-    QWidget* body = photo_->parentWidget();
-    if (!body)
-        return;
-    const QRect area = body->rect();
-    const bool sideBySide = width() >= wideCard;
-    QRect photoArea;
-    QRect informationArea;
-    if (sideBySide) {
-        const int edge = std::min({area.width() * 4 / 10, area.height(), maximumPhotoEdge});
-        photoArea = QRect(area.topLeft(), QSize(edge, edge));
-        informationArea = area.adjusted(edge + 24, 0, 0, 0);
-    } else {
-        const int edge = std::min({area.height() * 4 / 9, area.width(), maximumPhotoEdge});
-        photoArea = QRect(area.left() + (area.width() - edge) / 2, area.top(), edge, edge);
-        informationArea = area.adjusted(0, edge + 12, 0, 0);
-    }
+SonCagriKarti::Arrangement SonCagriKarti::arrangementFor(int width, int height, int bodyHeight) const {
     // The name is what a guardian reads from the door: as large as the card allows, on at most two lines.
     // Every line stays: where room is short the lines below the special status stand side by side, and the
     // special status keeps one line and its tooltip; room to spare lets it run to more lines. Heights are
     // measured from the fonts, so that the layout can never squeeze a line afterwards.
-    const int width = std::max(1, informationArea.width());
-    const int largestName = std::clamp(std::min(width / 9, area.height() / 4), smallestName, 96);
+    const int largestName = std::clamp(std::min(width / 9, bodyHeight / 4), smallestName, 96);
     const auto largestFitting = [&](Arrangement arrangement) {
         arrangement.namePixels = largestName;
-        while (arrangement.namePixels > smallestName &&
-               measure(arrangement, width).total > informationArea.height())
+        while (arrangement.namePixels > smallestName && measure(arrangement, width).total > height)
             arrangement.namePixels = std::max(smallestName, arrangement.namePixels - 2);
         return arrangement;
     };
     const auto fits = [&](const Arrangement& arrangement) {
-        return measure(arrangement, width).total <= informationArea.height();
+        return measure(arrangement, width).total <= height;
     };
     const Arrangement stacked = largestFitting({.noteLines = mostNoteLines, .stackedLines = true});
     const Arrangement sideBySideLines = largestFitting({.noteLines = mostNoteLines, .stackedLines = false});
@@ -419,6 +419,8 @@ void SonCagriKarti::arrange() {
         chosen = stacked;
     else if (fits(sideBySideLines))
         chosen = sideBySideLines;
+    else if (!fits(chosen))
+        chosen = largestFitting({.noteLines = 1, .stackedLines = false, .isTight = true});
     // A card with room to spare gives it to a long special status, a line at a time, before cutting it.
     for (Arrangement longer = chosen; longer.noteLines < mostNoteLinesWithRoom;) {
         ++longer.noteLines;
@@ -426,12 +428,51 @@ void SonCagriKarti::arrange() {
             break;
         chosen = longer;
     }
+    return chosen;
+}
+
+void SonCagriKarti::arrange() {
+    QWidget* body = photo_->parentWidget();
+    if (!body)
+        return;
+    const QRect area = body->rect();
+    const bool sideBySide = width() >= wideCard;
+    const int width = std::max(1, sideBySide ? area.width() - photoEdge(area, true) - 24 : area.width());
+    int edge = photoEdge(area, sideBySide);
+    const auto informationHeight = [&] { return sideBySide ? area.height() : area.height() - edge - 12; };
+    Arrangement chosen = arrangementFor(width, informationHeight(), area.height());
+    const int needed = state_.student ? measure(chosen, width).total : 0;
+    if (!sideBySide && needed > informationHeight()) {
+        // Where the photo stands above the information, a low card takes the room that is short from the
+        // photo, down to its smallest, before a line of the pupil's has to give way.
+        edge = std::max(smallestPhoto, edge - (needed - informationHeight()));
+        chosen = arrangementFor(width, informationHeight(), area.height());
+    }
     apply(chosen, width);
-    // Content that leaves room to spare stands in the middle of the card rather than at its top.
-    const int contentHeight = std::max(photoArea.height(), state_.student ? measure(chosen, width).total : 0);
-    const int offset = std::max(0, (area.height() - contentHeight) / 2);
+
+    QRect photoArea;
+    QRect informationArea;
+    if (sideBySide) {
+        photoArea = QRect(area.topLeft(), QSize(edge, edge));
+        informationArea = area.adjusted(edge + 24, 0, 0, 0);
+    } else {
+        photoArea = QRect(area.left() + (area.width() - edge) / 2, area.top(), edge, edge);
+        informationArea = area.adjusted(0, edge + 12, 0, 0);
+    }
+    // Content that leaves room to spare stands in the middle of the card rather than at its top. Content
+    // that has no room left runs out at the card's foot rather than over its own lines.
+    const int contentHeight = state_.student ? measure(chosen, width).total : 0;
+    const int offset = std::max(0, (area.height() - std::max(photoArea.height(), contentHeight)) / 2);
     photo_->setGeometry(photoArea.translated(0, sideBySide ? offset : 0));
-    information_->setGeometry(informationArea.adjusted(0, sideBySide ? offset : 0, 0, 0));
+    informationArea.adjust(0, sideBySide ? offset : 0, 0, 0);
+    informationArea.setHeight(std::max(informationArea.height(), contentHeight));
+    information_->setGeometry(informationArea);
+}
+
+int SonCagriKarti::photoEdge(const QRect& area, bool sideBySide) {
+    if (sideBySide)
+        return std::min({area.width() * 4 / 10, area.height(), maximumPhotoEdge});
+    return std::min({area.height() * 4 / 9, area.width(), maximumPhotoEdge});
 }
 
 void SonCagriKarti::paintEvent(QPaintEvent*) {

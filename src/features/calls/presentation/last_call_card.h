@@ -6,6 +6,8 @@
 
 #include <QImage>
 
+class QBoxLayout;
+
 namespace merovia::ui {
 class Card;
 }
@@ -57,7 +59,11 @@ private:
     };
 
     Measures measure(const Arrangement& arrangement, int width) const;
+    /// The arrangement with the largest name that fits the information's room, in a body of that height.
+    Arrangement arrangementFor(int width, int height, int bodyHeight) const;
     void apply(const Arrangement& arrangement, int width);
+    /// The photo's square: beside the information or above it.
+    static int photoEdge(const QRect& area, bool sideBySide);
 
     QColor accent() const;
     QString fullName() const;
@@ -70,6 +76,7 @@ private:
     StatusPill* badge_;
     PhotoArea* photo_;
     QWidget* information_;
+    QBoxLayout* informationColumn_;
     ui::Label* name_;
     ui::Label* classLine_;
     ui::Card* statusBox_;

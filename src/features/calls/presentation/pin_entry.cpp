@@ -1,12 +1,15 @@
 #include "features/calls/presentation/pin_entry.h"
 
 #include "base/text.h"
+#include "core/input/reader_key_guard.h"
+#include "core/runtime/periods.h"
 #include "ui/cards.h"
 #include "ui/dialog.h"
 #include "ui/text_fields.h"
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -118,6 +121,9 @@ TouchPinPanel::TouchPinPanel(PinSubmit submit) : submit_(std::move(submit)) {
     grid_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     grid_->installEventFilter(this);
 
+    idleTimer_.setSingleShot(true);
+    connect(&idleTimer_, &QTimer::timeout, this, [this] { clearEntry(); });
+
     callButton_ = filledButton("ÖĞRENCİYİ ÇAĞIR", "campaign", [this] { this->submit(); });
     callButton_->setMinimumHeight(54);
     callButton_->setFont(theme::font(18, QFont::Bold));
@@ -213,6 +219,15 @@ void TouchPinPanel::setBusy(bool busy) {
     refresh();
 }
 
+void TouchPinPanel::clearEntry() {
+    idleTimer_.stop();
+    // Digits on their way to a call are the pad's own read, which empties the pad when it ends.
+    if (submitting_)
+        return;
+    digits_.clear();
+    refresh();
+}
+
 void TouchPinPanel::press(const QString& key) {
     if (isLocked())
         return;
@@ -227,12 +242,18 @@ void TouchPinPanel::press(const QString& key) {
             return submit();
         }
     }
+    // Digits that nobody finishes would be joined to the next guardian's.
+    if (digits_.isEmpty())
+        idleTimer_.stop();
+    else
+        idleTimer_.start(periods().pinEntryIdle);
     refresh();
 }
 
 void TouchPinPanel::submit() {
     if (isLocked() || digits_.size() != pinLength)
         return;
+    idleTimer_.stop();
     submitting_ = true;
     refresh();
     const QPointer<TouchPinPanel> self(this);
@@ -268,7 +289,9 @@ bool TouchPinPanel::eventFilter(QObject* watched, QEvent* event) {
 
 namespace {
 
-/// Asks for the four digits. Other characters never get in, and the fourth digit sends the PIN at once.
+/// Asks for the four digits. Other characters never get in, and the fourth digit sends the PIN at once. A
+/// card held to the reader meanwhile types into the field too: its keys are dropped, and what it had typed
+/// is taken out again.
 class PinEntryDialog : public ui::Dialog {
 public:
     PinEntryDialog(QWidget* owner, std::function<void(const QString& pin)> onPin)
@@ -278,6 +301,10 @@ public:
             .icon = "pin",
             .onChange =
                 [this](const QString& value) {
+                    if (value.isEmpty())
+                        idleTimer_.stop();
+                    else
+                        idleTimer_.start(periods().pinEntryIdle);
                     if (value.size() == pinLength)
                         submit();
                 },
@@ -287,10 +314,33 @@ public:
         edit->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText | Qt::ImhSensitiveData |
                                   Qt::ImhNoAutoUppercase);
         edit->setStyleSheet("lineedit-password-character: 8226;");
+        // Installed after the field's own filter, so that it sees each key first.
+        edit->installEventFilter(this);
         setContent({field_});
         cancel_ = addCancelButton();
         call_ = addDefaultButton("Çağır", "campaign", [this] { submit(); });
         setDismissedByOutsideClick(false);
+
+        // Digits that nobody finishes would be joined to the next guardian's.
+        idleTimer_.setSingleShot(true);
+        connect(&idleTimer_, &QTimer::timeout, this, [this] { field_->setValue({}); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == field_->lineEdit() && event->type() == QEvent::KeyPress) {
+            const auto& key = static_cast<const QKeyEvent&>(*event);
+            if (!key.isAutoRepeat()) {
+                const ReaderKeyGuard::Verdict verdict = readerGuard_.judge(key);
+                if (verdict == ReaderKeyGuard::Verdict::readerFound) {
+                    idleTimer_.stop();
+                    field_->setValue({});
+                }
+                if (verdict != ReaderKeyGuard::Verdict::person)
+                    return true;
+            }
+        }
+        return Dialog::eventFilter(watched, event);
     }
 
 private:
@@ -307,6 +357,8 @@ private:
     }
 
     std::function<void(const QString& pin)> onPin_;
+    ReaderKeyGuard readerGuard_;
+    QTimer idleTimer_;
     ui::TextField* field_;
     ui::Button* cancel_;
     ui::Button* call_;

@@ -3,6 +3,8 @@
 #include "ui/buttons.h"
 #include "ui/labels.h"
 
+#include <QTimer>
+
 class QBoxLayout;
 class QGridLayout;
 
@@ -27,6 +29,9 @@ public:
     /// where four rows of keys fit, else the least that keeps every key a fingertip's size.
     int fitHeight(int height);
 
+    /// Forgets digits entered and not sent, as when a call has been shown or nobody finished them in time.
+    void clearEntry();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -43,6 +48,7 @@ private:
 
     PinSubmit submit_;
     QString digits_;
+    QTimer idleTimer_;
     bool busy_ = false;
     bool submitting_ = false;
     bool isCompact_ = false;
@@ -57,7 +63,8 @@ private:
     ui::Button* callButton_;
 };
 
-/// Asks for a PIN in a dialog. `onPin` gets the four digits; a cancelled dialog calls `onCancel`.
+/// Asks for a PIN in a dialog. `onPin` gets the four digits; a cancelled dialog calls `onCancel`. A card read
+/// into the dialog is dropped whole, and digits left standing are forgotten after a while.
 void showPinEntryDialog(QWidget* owner, std::function<void(const QString& pin)> onPin, Callback onCancel);
 
 } // namespace merovia
