@@ -97,7 +97,7 @@ QString toText(beast::string_view bytes) {
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-std::optional<QString> headerOf(const http::request<http::string_body>& message, beast::string_view name) {
+std::optional<QString> headerOf(const http::request_header<>& message, beast::string_view name) {
     const auto field = message.find(name);
     return field == message.end() ? std::nullopt : std::optional(toText(field->value()));
 }
