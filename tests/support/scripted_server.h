@@ -4,6 +4,8 @@
 
 #include <QThread>
 
+#include <chrono>
+
 #include <functional>
 #include <mutex>
 
@@ -22,8 +24,18 @@ public:
         QString line() const { return head.left(head.indexOf(" HTTP/")); }
     };
 
-    /// The bytes to send before closing the connection; none to keep it open in silence.
-    using Script = std::function<std::optional<QByteArray>(const Request&)>;
+    /// Bytes to send before closing the connection: at once, or as an overloaded peer sends them, late and a
+    /// byte at a time.
+    struct Reply {
+        Reply(QByteArray bytes) : bytes(std::move(bytes)) {} // NOLINT: an answer is a reply sent at once
+        QByteArray bytes;
+        std::chrono::milliseconds startAfter{0};
+        std::chrono::milliseconds byteGap{0}; ///< above 0, the bytes after the first `atOnce` come one by one
+        qsizetype atOnce = 0;
+    };
+
+    /// The reply to a request; none to keep the connection open in silence.
+    using Script = std::function<std::optional<Reply>(const Request&)>;
 
     explicit ScriptedServer(Script script, quint16 port = 0);
     ~ScriptedServer();
@@ -34,16 +46,22 @@ public:
     /// The requests so far whose line starts with that text, oldest first.
     std::vector<Request> requests(const QString& lineStart = {}) const;
 
+    /// The most connections that were open at the same time.
+    int mostConnectionsAtOnce() const;
+
     /// A whole answer; each of `headers` ends with CR LF.
     static QByteArray answer(int status, const QByteArray& body, const QByteArray& headers = {});
 
 private:
     void serve(QTcpSocket* socket);
+    static void send(QTcpSocket* socket, const Reply& reply);
 
     Script script_;
     quint16 port_ = 0;
     mutable std::mutex mutex_;
     std::vector<Request> requests_;
+    int connections_ = 0;
+    int mostConnections_ = 0;
     QThread thread_;
 };
 

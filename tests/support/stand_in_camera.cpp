@@ -136,16 +136,31 @@ int StandInCamera::refusedAnswers() const {
     return refused_;
 }
 
-std::optional<QByteArray> StandInCamera::answer(const ScriptedServer::Request& request) {
+std::optional<ScriptedServer::Reply> StandInCamera::answer(const ScriptedServer::Request& request) {
+    const QByteArray target = request.head.left(request.head.indexOf('\r')).split(' ').value(1);
+    const std::lock_guard lock(mutex_);
+    const auto configured = behaviours_.find(channelOf(target));
+    const Behaviour behaviour = configured == behaviours_.end() ? defaultBehaviour_ : configured->second;
+    std::optional<ScriptedServer::Reply> reply = answerAtOnce(request, behaviour);
+    if (reply && behaviour == Behaviour::Overloaded) {
+        reply->startAfter = options_.overload.start;
+        reply->byteGap = options_.overload.byteGap;
+    }
+    // Only the picture comes slowly, after its head.
+    if (reply && behaviour == Behaviour::SlowPicture && reply->bytes.startsWith("HTTP/1.1 200")) {
+        reply->byteGap = options_.overload.byteGap;
+        reply->atOnce = reply->bytes.indexOf("\r\n\r\n") + 4;
+    }
+    return reply;
+}
+
+std::optional<QByteArray> StandInCamera::answerAtOnce(const ScriptedServer::Request& request,
+                                                      Behaviour behaviour) {
     const QList<QByteArray> line = request.head.left(request.head.indexOf('\r')).split(' ');
     const QByteArray method = line.value(0);
     const QByteArray target = line.value(1);
     const QByteArray authorisation = headerOf(request.head, "authorization");
-
-    const std::lock_guard lock(mutex_);
     const QString channel = channelOf(target);
-    const auto configured = behaviours_.find(channel);
-    const Behaviour behaviour = configured == behaviours_.end() ? defaultBehaviour_ : configured->second;
     if (authorisation.isEmpty())
         attempts_ << QString::fromUtf8(target);
     // Neither a silent device nor one that speaks no HTTP gets as far as a challenge.
@@ -202,6 +217,8 @@ QByteArray StandInCamera::challenge() {
 QByteArray StandInCamera::behave(Behaviour behaviour) const {
     switch (behaviour) {
     case Behaviour::Picture:
+    case Behaviour::Overloaded:
+    case Behaviour::SlowPicture:
         return ScriptedServer::answer(200, picture_, "Content-Type: image/jpeg\r\n");
     case Behaviour::NotFound:
         return ScriptedServer::answer(404, "<ResponseStatus>Invalid Operation</ResponseStatus>");

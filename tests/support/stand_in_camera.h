@@ -22,10 +22,12 @@ namespace merovia::test {
 class StandInCamera {
 public:
     enum class Behaviour {
-        Picture,          ///< 200 with a JPEG of `pictureSize`
-        NotFound,         ///< 404
-        Unavailable,      ///< 503
-        Stall,            ///< accepts the connection and never answers
+        Picture,     ///< 200 with a JPEG of `pictureSize`
+        NotFound,    ///< 404
+        Unavailable, ///< 503
+        Stall,       ///< accepts the connection and never answers
+        Overloaded,  ///< starts each answer late and sends it a byte at a time (`Options::overload`)
+        SlowPicture, ///< answers the challenge and the picture's head at once, then its body a byte at a time
         AnnouncesTooMuch, ///< a content length of one byte above 12 MiB, and no body
         SendsTooMuch,     ///< more than 12 MiB, without a content length
         Garbage,          ///< bytes that are no HTTP at all
@@ -41,6 +43,12 @@ public:
         Scheme scheme = Scheme::Digest;
         QSize pictureSize = {1920, 1080};
         qint64 pictureBytes = 0; ///< when above 0, the picture is padded to exactly this length
+
+        /// How late an overloaded camera starts an answer, and the time between its bytes.
+        struct Pace {
+            std::chrono::milliseconds start{3500};
+            std::chrono::milliseconds byteGap{1000};
+        } overload;
     };
 
     StandInCamera();
@@ -64,11 +72,15 @@ public:
     int acceptedAnswers() const;
     int refusedAnswers() const;
 
+    /// The most connections that were open at the same time.
+    int mostConnectionsAtOnce() const { return server_->mostConnectionsAtOnce(); }
+
     /// The JPEG that Behaviour::Picture serves.
     const QByteArray& picture() const { return picture_; }
 
 private:
-    std::optional<QByteArray> answer(const ScriptedServer::Request& request);
+    std::optional<ScriptedServer::Reply> answer(const ScriptedServer::Request& request);
+    std::optional<QByteArray> answerAtOnce(const ScriptedServer::Request& request, Behaviour behaviour);
     bool isAuthorised(const QByteArray& method, const QByteArray& target, const QByteArray& authorisation);
     QByteArray challenge();
     QByteArray behave(Behaviour behaviour) const;

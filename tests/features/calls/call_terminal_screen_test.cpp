@@ -682,15 +682,46 @@ TEST_F(CallTerminal, ARushOfCallsWhoseAnnouncementsAreStillToBeSpokenHoldsUpNoRe
     EXPECT_EQ(count("calls"), 40);
 }
 
-TEST_F(CallTerminal, ARushOfCardsIsCalledAtOnceWhileTheCameraNeverAnswersAndPhotographedWhenItDoes) {
+/// A camera that cannot keep up with the desk: one that takes every connection and never answers, and one
+/// that is only overloaded, starting each answer after 3.5 s and sending it a byte a second.
+class CallTerminalBehindABadCamera : public CallTerminal,
+                                     public testing::WithParamInterface<StandInCamera::Behaviour> {
+protected:
+    /// Waits until the photos still being taken or waiting are done, which the per-attempt limit bounds: the
+    /// ones running try once now, and those waiting follow them.
+    void photosEndInTime() {
+        QElapsedTimer clock;
+        clock.start();
+        settle();
+        const auto rounds = 1 + CallPhotoQueue::waitingLimit / CallPhotoQueue::capturesAtOnce;
+        EXPECT_LT(clock.elapsed(), (rounds * periods().cameraLimit + 2s).count());
+    }
+
+    /// Never more connections than photos taken at once, however many calls come.
+    void connectionsAreBounded() const {
+        EXPECT_LE(camera.mostConnectionsAtOnce(), CallPhotoQueue::capturesAtOnce);
+    }
+
+    StandInCamera camera{{.pictureSize = {800, 600}}};
+};
+
+INSTANTIATE_TEST_SUITE_P(Camera, CallTerminalBehindABadCamera,
+                         testing::Values(StandInCamera::Behaviour::Stall,
+                                         StandInCamera::Behaviour::Overloaded),
+                         [](const auto& behaviour) {
+                             return behaviour.param == StandInCamera::Behaviour::Stall ? "Silent"
+                                                                                       : "Overloaded";
+                         });
+
+TEST_P(CallTerminalBehindABadCamera, CallsARushOfCardsAtOnceAndPhotographsThemWhenTheCameraAnswersAgain) {
     const StandIn espeak("espeak-ng");
-    StandInCamera camera({.pictureSize = {800, 600}});
-    camera.setBehaviour(StandInCamera::Behaviour::Stall);
+    camera.setBehaviour(GetParam());
     useCamera(camera);
     const std::vector<Guardian> whileSilent = addGuardians(45, 4000000000);
     open();
     readRush(whileSilent);
-    settle();
+    photosEndInTime();
+    connectionsAreBounded();
     const QString timedOut = "BASARISIZ Kamera: Kamera 4 saniye içinde yanıt vermedi.";
     const QString skipped =
         "BASARISIZ Kamera: Fotoğraf atlandı; kamera önceki çağrıların fotoğraflarına yetişemedi.";
@@ -699,7 +730,7 @@ TEST_F(CallTerminal, ARushOfCardsIsCalledAtOnceWhileTheCameraNeverAnswersAndPhot
     EXPECT_GT(outcomes[timedOut], 0);
     EXPECT_EQ(errorLog().count("Fotoğraf atlandı"), 1) << "the log hears of a rush of skips once";
     EXPECT_EQ(outcomes[timedOut] + outcomes[skipped], 45) << testing::PrintToString(outcomes);
-    // The first photos try every channel; the ones after the first silence try once.
+    // The first photos try every channel; the ones after the first time-out try once.
     EXPECT_EQ(camera.attempts().size(),
               3 * CallPhotoQueue::capturesAtOnce + outcomes[timedOut] - CallPhotoQueue::capturesAtOnce);
     EXPECT_THAT(screen->lastCall().photoText,
@@ -716,10 +747,9 @@ TEST_F(CallTerminal, ARushOfCardsIsCalledAtOnceWhileTheCameraNeverAnswersAndPhot
     EXPECT_EQ(count("calls"), 90);
 }
 
-TEST_F(CallTerminal, ThePinTerminalCallsARushOfCardsAndAPinAtOnceWhilePhotosWaitForASilentCamera) {
+TEST_P(CallTerminalBehindABadCamera, ThePinTerminalCallsARushOfCardsAndAPinAtOnceWhilePhotosWait) {
     const StandIn espeak("espeak-ng");
-    StandInCamera camera;
-    camera.setBehaviour(StandInCamera::Behaviour::Stall);
+    camera.setBehaviour(GetParam());
     useCamera(camera);
     const std::vector<Guardian> guardians = addGuardians(45, 4000000000);
     const Student ece = addStudent({.firstName = "Ece", .lastName = "Tan", .pin = "4827"});
@@ -734,7 +764,8 @@ TEST_F(CallTerminal, ThePinTerminalCallsARushOfCardsAndAPinAtOnceWhilePhotosWait
     // start.
     ASSERT_GT(count("calls WHERE photo_status = 'BEKLIYOR'"), 0);
     screens()->replaceAll([] { return new ui::Page("Yönetim"); });
-    settle();
+    photosEndInTime();
+    connectionsAreBounded();
     EXPECT_EQ(count("calls WHERE photo_status = 'BASARISIZ'"), 46);
 }
 

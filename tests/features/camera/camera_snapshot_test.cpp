@@ -7,6 +7,7 @@
 #include "support/stand_in_camera.h"
 #include "support/test.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTcpServer>
 
@@ -134,6 +135,26 @@ TEST_F(CameraSnapshot, EveryFaultOfTheCameraHasItsMessage) {
         EXPECT_EQ(camera.attempts().size(), fault.attempts) << fault.message;
     }
     EXPECT_TRUE(QDir(ApplicationPaths::photosFolder("camera_tests")).isEmpty());
+}
+
+TEST_F(CameraSnapshot, AnAnswerThatTricklesInEndsAtTheLimitOfItsAttempt) {
+    // A byte now and then must not keep an attempt going: the head, the challenge included, and then the body
+    // each have a limit for the whole of it.
+    periods().cameraLimit = 400ms;
+    const struct {
+        Behaviour behaviour;
+        std::chrono::milliseconds longestAttempt;
+    } cases[] = {{Behaviour::Overloaded, 400ms}, {Behaviour::SlowPicture, 800ms}};
+    for (const auto& slow : cases) {
+        StandInCamera camera({.pictureSize = {16, 16}, .overload = {.start = 300ms, .byteGap = 20ms}});
+        camera.setBehaviour(slow.behaviour);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(failureOf(camera.settings()), "Kamera 4 saniye içinde yanıt vermedi.");
+        // Channel 1 twice, 350 ms apart, then channel 101.
+        EXPECT_LT(clock.elapsed(), (3 * slow.longestAttempt + periods().cameraRetryPause + 1s).count());
+        EXPECT_EQ(camera.attempts().size(), 3);
+    }
 }
 
 TEST_F(CameraSnapshot, AfterACameraLeftACallPictureWithoutAnswerTheNextCallsTryItOnce) {
