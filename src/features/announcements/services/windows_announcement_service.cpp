@@ -51,10 +51,12 @@ SpeechOutcome runToEnd(const os::SpeechCommand& command) {
     process.write(command.input);
     process.closeWriteChannel();
     process.waitForFinished(-1);
+    // Without a completion mark the output went to the null device, and there is nothing to read.
+    const bool readsOutput = !command.completionMark.isEmpty();
     return {.started = true,
             .exitCode = process.exitCode(),
             .crashed = process.exitStatus() != QProcess::NormalExit,
-            .output = process.readAllStandardOutput()};
+            .output = readsOutput ? process.readAllStandardOutput() : QByteArray()};
 }
 
 /// Throws when the program cannot start, fails, or outlasts `limit`.
