@@ -160,16 +160,14 @@ TEST_F(CallScreenLayout, EveryLineOfTheCardStandsWholeAtEverySizeInBothModes) {
             readCard(screen, pupil, "A1B2C3D4");
             screenshot(QString("call_screen_layout_%1").arg(where).remove(" %").replace(' ', '_'));
 
-            // The pad keeps every key whole at every size; on the smallest panel the card's name and class
-            // still crowd each other, which is the card's own arrangement.
+            // Every line stands whole at every size, the card's and the pad's, and no part of the card lies
+            // under the pad.
             auto* pad = screen->findChild<TouchPinPanel*>();
             ASSERT_NE(pad, nullptr);
-            EXPECT_THAT(layoutFaults(size.height() < 500 ? static_cast<QWidget*>(pad) : window()), IsEmpty())
-                << where.toStdString();
+            EXPECT_THAT(layoutFaults(window()), IsEmpty()) << where.toStdString();
             EXPECT_THAT(padFaults(screen), IsEmpty()) << where.toStdString();
-            if (size.height() >= 500) {
-                EXPECT_THAT(overlappingWidgets(card(screen)), IsEmpty()) << where.toStdString();
-            }
+            EXPECT_THAT(overlappingWidgets(card(screen)), IsEmpty()) << where.toStdString();
+            EXPECT_FALSE(windowRect(card(screen)).intersects(windowRect(pad))) << where.toStdString();
             for (const QString line :
                  {"Muhammed Emir", "11 / C", "Hedef: ", "Kart ile çağrı", "Saat: ", "ŞİFRE GİRİŞİ"})
                 EXPECT_NE(labelStartingWith(line), nullptr)
@@ -189,7 +187,8 @@ TEST_F(CallScreenLayout, EveryLineOfTheCardStandsWholeAtEverySizeInBothModes) {
             ASSERT_NE(photo, nullptr);
             EXPECT_LE(photo->width(), 260) << where.toStdString();
             EXPECT_LE(photo->height(), 260) << where.toStdString();
-            EXPECT_GE(photo->height(), 120) << where.toStdString();
+            // Only where the pad leaves the card a low band does the photo shrink below 120 px.
+            EXPECT_GE(photo->height(), size.height() < 600 ? 72 : 120) << where.toStdString();
             EXPECT_EQ(visibleRect(photo), windowRect(photo)) << where.toStdString();
 
             // From the smallest screen a school has, each key of the pad takes a fingertip.

@@ -19,7 +19,19 @@ constexpr int tightColumnSpacing = 4;
 /// The extra room above and below the special-status box.
 constexpr int statusGap = 4;
 constexpr int smallestPhoto = 120;
+/// A card lower than this is a laptop's or a small panel's, where the pad below takes what it needs: its
+/// margins close in, and its photo may be smaller than elsewhere.
+constexpr int lowCard = 240;
+constexpr int smallestLowPhoto = 72;
+constexpr int badgePixels = 15;
+constexpr int lowBadgePixels = 13;
+/// The padding of the special-status box where the card is low.
+constexpr int tightStatusPadding = 4;
+/// The gap between the name and the class where they share a line.
+constexpr int classGap = 16;
 constexpr int smallestName = 24;
+/// Where the class shares the name's line, the name may be a little smaller still.
+constexpr int smallestLowName = 22;
 constexpr int mostNoteLines = 2;
 constexpr int mostNoteLinesWithRoom = 5;
 constexpr int mostMessageLines = 3;
@@ -41,7 +53,7 @@ class SonCagriKarti::PhotoArea : public QWidget {
 public:
     PhotoArea() {
         setObjectName("callPhoto");
-        setMinimumSize(smallestPhoto, smallestPhoto);
+        setMinimumSize(smallestLowPhoto, smallestLowPhoto);
     }
 
     void setContent(bool hasStudent, const QImage& photo, const QString& caption) {
@@ -197,9 +209,17 @@ struct SonCagriKarti::Arrangement {
     int noteLines = mostNoteLines;
     bool stackedLines = true;
     bool isTight = false;
+    /// Where even the tight arrangement is too high: the name on one line, a slimmer special-status box, and
+    /// at last the class on the name's line.
+    bool oneLineName = false;
+    bool slimStatus = false;
+    bool classBesideName = false;
 
     int spacing() const { return isTight ? tightColumnSpacing : columnSpacing; }
     int gapAroundStatus() const { return isTight ? 0 : statusGap; }
+    int statusBoxPadding() const { return slimStatus ? tightStatusPadding : statusPadding; }
+    int nameLines() const { return oneLineName ? 1 : 2; }
+    int smallestNamePixels() const { return classBesideName ? smallestLowName : smallestName; }
 
     int classPixels() const { return std::clamp(namePixels * 5 / 9, 18, 52); }
     int linePixels() const { return std::clamp(namePixels * 2 / 5, 16, 30); }
@@ -211,7 +231,7 @@ SonCagriKarti::SonCagriKarti() {
     bell_ = new IconView("notifications_none", theme::outline, 30);
     heading_ = new Label("SON ÇAĞRI", TextStyle::Title);
     heading_->setFont(theme::font(20, QFont::Bold));
-    badge_ = new StatusPill({"BEKLENİYOR", theme::muted, "hourglass_empty"}, 15);
+    badge_ = new StatusPill({"BEKLENİYOR", theme::muted, "hourglass_empty"}, badgePixels);
     photo_ = new PhotoArea;
 
     name_ = new Label;
@@ -235,22 +255,22 @@ SonCagriKarti::SonCagriKarti() {
     waitingMessage_->setFont(theme::font(20, QFont::Normal));
     waitingMessage_->colored(theme::muted);
 
-    informationColumn_ = column({name_, classLine_, space(statusGap), statusBox_, space(statusGap), lines_,
+    nameRow_ = column({name_, classLine_}, columnSpacing);
+    informationColumn_ = column({nameRow_, space(statusGap), statusBox_, space(statusGap), lines_,
                                  waitingTitle_, waitingMessage_, stretch()},
                                 columnSpacing);
     information_ = box(informationColumn_);
 
     auto* header = row({bell_, heading_, stretch(), badge_}, 10);
-    auto* content = new QVBoxLayout(this);
-    content->setContentsMargins(accentWidth + 20, 16, 22, 18);
-    content->setSpacing(14);
-    content->addLayout(header);
+    content_ = new QVBoxLayout(this);
+    content_->addLayout(header);
     auto* body = new QWidget;
-    content->addWidget(body, 1);
+    content_->addWidget(body, 1);
     photo_->setParent(body);
     information_->setParent(body);
     body->installEventFilter(this);
-    setMinimumSize(320, 260);
+    setMinimumSize(320, 150);
+    setMargins();
     setState({});
 }
 
@@ -338,8 +358,8 @@ int wrappedHeight(const QFont& font, int width, const QString& text) {
 }
 
 /// The width that the note has inside its box, beside the care icon.
-int noteWidthIn(int width) {
-    return std::max(1, width - 2 * statusPadding - careIconEdge - careIconGap);
+int noteWidthIn(int width, int padding) {
+    return std::max(1, width - 2 * padding - careIconEdge - careIconGap);
 }
 
 } // namespace
@@ -348,23 +368,30 @@ SonCagriKarti::Measures SonCagriKarti::measure(const Arrangement& arrangement, i
     Measures measures;
     const QFont nameFont = ui::theme::font(arrangement.namePixels, QFont::Bold);
     // A name is read from the door: a smaller size is taken before a third line, or before it is cut.
-    if (wrappedHeight(nameFont, width, fullName()) > 2 * QFontMetrics(nameFont).lineSpacing() &&
-        arrangement.namePixels > smallestName) {
+    if (wrappedHeight(nameFont, width, fullName()) >
+            arrangement.nameLines() * QFontMetrics(nameFont).lineSpacing() &&
+        arrangement.namePixels > arrangement.smallestNamePixels()) {
         measures.total = std::numeric_limits<int>::max();
         return measures;
     }
-    measures.name = ui::elideToLines(fullName(), nameFont, width, 2);
-    measures.nameHeight = wrappedHeight(nameFont, width, measures.name) + 4;
-    measures.classHeight =
-        QFontMetrics(ui::theme::font(arrangement.classPixels(), QFont::DemiBold)).height() + 2;
+    const QFontMetrics classMetrics(ui::theme::font(arrangement.classPixels(), QFont::DemiBold));
+    measures.classWidth = classMetrics.horizontalAdvance(classLine_->text()) + 2;
+    const int nameWidth =
+        std::max(1, arrangement.classBesideName ? width - measures.classWidth - classGap : width);
+    measures.name = ui::elideToLines(fullName(), nameFont, nameWidth, arrangement.nameLines());
+    measures.nameHeight = wrappedHeight(nameFont, nameWidth, measures.name) + 4;
+    measures.classHeight = classMetrics.height() + 2;
     // The column's spacing stands between the shown widgets; the two small spacers add theirs.
     const int spacing = arrangement.spacing();
-    measures.total = measures.nameHeight + spacing + measures.classHeight + 2 * arrangement.gapAroundStatus();
+    measures.total = (arrangement.classBesideName ? std::max(measures.nameHeight, measures.classHeight)
+                                                  : measures.nameHeight + spacing + measures.classHeight) +
+                     2 * arrangement.gapAroundStatus();
     if (statusBox_->isVisibleTo(this)) {
         const QFont noteFont = ui::theme::font(arrangement.notePixels(), QFont::DemiBold);
-        measures.note = ui::elideToLines(fullNote(), noteFont, noteWidthIn(width), arrangement.noteLines);
-        measures.noteHeight = wrappedHeight(noteFont, noteWidthIn(width), measures.note) + 2;
-        measures.total += spacing + measures.noteHeight + 2 * statusPadding;
+        const int noteWidth = noteWidthIn(width, arrangement.statusBoxPadding());
+        measures.note = ui::elideToLines(fullNote(), noteFont, noteWidth, arrangement.noteLines);
+        measures.noteHeight = wrappedHeight(noteFont, noteWidth, measures.note) + 2;
+        measures.total += spacing + measures.noteHeight + 2 * arrangement.statusBoxPadding();
     }
     measures.linesHeight = lines_->heightFor(width, arrangement.linePixels(), arrangement.stackedLines);
     measures.total += spacing + measures.linesHeight;
@@ -379,16 +406,26 @@ void SonCagriKarti::apply(const Arrangement& arrangement, int width) {
         if (spacer && spacer->sizePolicy().verticalPolicy() == QSizePolicy::Fixed)
             spacer->changeSize(0, arrangement.gapAroundStatus(), QSizePolicy::Minimum, QSizePolicy::Fixed);
     }
+    nameRow_->setDirection(arrangement.classBesideName ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    nameRow_->setSpacing(arrangement.classBesideName ? classGap : arrangement.spacing());
     informationColumn_->invalidate();
     name_->setFont(ui::theme::font(arrangement.namePixels, QFont::Bold));
     showWhole(name_, measures.name, fullName());
     name_->setFixedHeight(measures.nameHeight);
     classLine_->setFont(ui::theme::font(arrangement.classPixels(), QFont::DemiBold));
     classLine_->setFixedHeight(measures.classHeight);
+    if (arrangement.classBesideName) {
+        classLine_->setFixedWidth(measures.classWidth);
+    } else {
+        classLine_->setMinimumWidth(0);
+        classLine_->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
     statusNote_->setFont(ui::theme::font(arrangement.notePixels(), QFont::DemiBold));
     showWhole(statusNote_, measures.note, fullNote());
     statusNote_->setFixedHeight(measures.noteHeight);
-    statusBox_->setFixedHeight(measures.noteHeight + 2 * statusPadding);
+    const int padding = arrangement.statusBoxPadding();
+    statusBox_->layout()->setContentsMargins(padding, padding, padding, padding);
+    statusBox_->setFixedHeight(measures.noteHeight + 2 * padding);
     lines_->setLook(arrangement.linePixels(), arrangement.stackedLines);
     lines_->setFixedHeight(measures.linesHeight);
     showWhole(waitingMessage_,
@@ -404,8 +441,9 @@ SonCagriKarti::Arrangement SonCagriKarti::arrangementFor(int width, int height, 
     const int largestName = std::clamp(std::min(width / 9, bodyHeight / 4), smallestName, 96);
     const auto largestFitting = [&](Arrangement arrangement) {
         arrangement.namePixels = largestName;
-        while (arrangement.namePixels > smallestName && measure(arrangement, width).total > height)
-            arrangement.namePixels = std::max(smallestName, arrangement.namePixels - 2);
+        const int smallest = arrangement.smallestNamePixels();
+        while (arrangement.namePixels > smallest && measure(arrangement, width).total > height)
+            arrangement.namePixels = std::max(smallest, arrangement.namePixels - 2);
         return arrangement;
     };
     const auto fits = [&](const Arrangement& arrangement) {
@@ -421,6 +459,25 @@ SonCagriKarti::Arrangement SonCagriKarti::arrangementFor(int width, int height, 
         chosen = sideBySideLines;
     else if (!fits(chosen))
         chosen = largestFitting({.noteLines = 1, .stackedLines = false, .isTight = true});
+    // A low card keeps every line whole by giving up the name's second line, then the room around the
+    // special status, then the class's own line. The name's tooltip holds all of it.
+    for (const Arrangement lower :
+         {Arrangement{.noteLines = 1, .stackedLines = false, .isTight = true, .oneLineName = true},
+          Arrangement{.noteLines = 1,
+          .stackedLines = false,
+          .isTight = true,
+          .oneLineName = true,
+          .slimStatus = true},
+          Arrangement{.noteLines = 1,
+          .stackedLines = false,
+          .isTight = true,
+          .oneLineName = true,
+          .slimStatus = true,
+          .classBesideName = true}}) {
+        if (fits(chosen))
+            break;
+        chosen = largestFitting(lower);
+    }
     // A card with room to spare gives it to a long special status, a line at a time, before cutting it.
     for (Arrangement longer = chosen; longer.noteLines < mostNoteLinesWithRoom;) {
         ++longer.noteLines;
@@ -445,7 +502,8 @@ void SonCagriKarti::arrange() {
     if (!sideBySide && needed > informationHeight()) {
         // Where the photo stands above the information, a low card takes the room that is short from the
         // photo, down to its smallest, before a line of the pupil's has to give way.
-        edge = std::max(smallestPhoto, edge - (needed - informationHeight()));
+        edge = std::max(height() < lowCard ? smallestLowPhoto : smallestPhoto,
+                        edge - (needed - informationHeight()));
         chosen = arrangementFor(width, informationHeight(), area.height());
     }
     apply(chosen, width);
@@ -473,6 +531,18 @@ int SonCagriKarti::photoEdge(const QRect& area, bool sideBySide) {
     if (sideBySide)
         return std::min({area.width() * 4 / 10, area.height(), maximumPhotoEdge});
     return std::min({area.height() * 4 / 9, area.width(), maximumPhotoEdge});
+}
+
+void SonCagriKarti::setMargins() {
+    const bool low = height() < lowCard;
+    content_->setContentsMargins(accentWidth + 20, low ? 8 : 16, 22, low ? 8 : 18);
+    content_->setSpacing(low ? 6 : 14);
+    badge_->setPixelSize(low ? lowBadgePixels : badgePixels);
+}
+
+void SonCagriKarti::resizeEvent(QResizeEvent* event) {
+    setMargins();
+    QWidget::resizeEvent(event);
 }
 
 void SonCagriKarti::paintEvent(QPaintEvent*) {

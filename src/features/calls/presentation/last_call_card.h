@@ -40,6 +40,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -53,6 +54,7 @@ private:
         QString note;
         int nameHeight = 0;
         int classHeight = 0;
+        int classWidth = 0;
         int noteHeight = 0;
         int linesHeight = 0;
         int total = 0;
@@ -69,6 +71,8 @@ private:
     QString fullName() const;
     QString fullNote() const;
     void arrange();
+    /// Closes the card's margins in where it is low.
+    void setMargins();
 
     LastCallState state_;
     ui::IconView* bell_;
@@ -76,7 +80,10 @@ private:
     StatusPill* badge_;
     PhotoArea* photo_;
     QWidget* information_;
+    QBoxLayout* content_;
     QBoxLayout* informationColumn_;
+    /// The name over the class, or the two on one line.
+    QBoxLayout* nameRow_;
     ui::Label* name_;
     ui::Label* classLine_;
     ui::Card* statusBox_;
