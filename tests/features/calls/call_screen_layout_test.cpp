@@ -75,13 +75,18 @@ protected:
             .arg(size.height());
     }
 
-    static QWidget* card(TavrinEkrani* screen) {
+    /// The screen's part of that type. These classes have no meta-object of their own, so `findChild` would
+    /// take any widget for them.
+    template <typename Part>
+    static Part* part(TavrinEkrani* screen) {
         for (QWidget* widget : screen->findChildren<QWidget*>()) {
-            if (dynamic_cast<SonCagriKarti*>(widget))
-                return widget;
+            if (auto* found = dynamic_cast<Part*>(widget))
+                return found;
         }
         return nullptr;
     }
+
+    static QWidget* card(TavrinEkrani* screen) { return part<SonCagriKarti>(screen); }
 
     /// A text that had to be cut ends after a whole word with "…", and its tooltip holds all of it.
     static void expectCutAtAWord(const QLabel* label, const QString& whole, const QString& where) {
@@ -162,7 +167,7 @@ TEST_F(CallScreenLayout, EveryLineOfTheCardStandsWholeAtEverySizeInBothModes) {
 
             // Every line stands whole at every size, the card's and the pad's, and no part of the card lies
             // under the pad.
-            auto* pad = screen->findChild<TouchPinPanel*>();
+            auto* pad = part<TouchPinPanel>(screen);
             ASSERT_NE(pad, nullptr);
             EXPECT_THAT(layoutFaults(window()), IsEmpty()) << where.toStdString();
             EXPECT_THAT(padFaults(screen), IsEmpty()) << where.toStdString();
