@@ -178,6 +178,10 @@ TEST_F(CallScreenLayout, EveryLineOfTheCardStandsWholeAtEverySizeInBothModes) {
                 EXPECT_NE(labelStartingWith(line), nullptr)
                     << where.toStdString() << ": " << line.toStdString();
 
+            const auto* name = screen->findChild<QLabel*>("pupilName");
+            ASSERT_NE(name, nullptr);
+            if (name->text() != pupil.fullName())
+                expectCutAtAWord(name, pupil.fullName(), where);
             const QLabel* note = labelStartingWith("Yalnızca annesine");
             ASSERT_NE(note, nullptr) << where.toStdString();
             // A large screen has room for all of it; a smaller one cuts it after a whole word, says so, and
@@ -192,8 +196,7 @@ TEST_F(CallScreenLayout, EveryLineOfTheCardStandsWholeAtEverySizeInBothModes) {
             ASSERT_NE(photo, nullptr);
             EXPECT_LE(photo->width(), 260) << where.toStdString();
             EXPECT_LE(photo->height(), 260) << where.toStdString();
-            // Only where the pad leaves the card a low band does the photo shrink below 120 px.
-            EXPECT_GE(photo->height(), size.height() < 600 ? 72 : 120) << where.toStdString();
+            EXPECT_GE(photo->height(), 120) << where.toStdString();
             EXPECT_EQ(visibleRect(photo), windowRect(photo)) << where.toStdString();
 
             // From the smallest screen a school has, each key of the pad takes a fingertip.
@@ -224,13 +227,16 @@ TEST_F(CallScreenLayout, TheLongestNameAndNoteLieOverNothingAndAreCutAtAWord) {
     ASSERT_EQ(longestNote.size(), 280);
     for (const bool pinTerminal : {false, true}) {
         auto* screen = show<TavrinEkrani>(pinTerminal);
-        for (const QSize size : {QSize(1024, 768), QSize(1280, 720), QSize(1366, 768), QSize(1920, 1080)}) {
+        for (const QSize size : {QSize(800, 480), QSize(910, 512), QSize(1024, 768), QSize(1280, 720),
+                                 QSize(1366, 768), QSize(1920, 1080)}) {
             const QString where = resize(pinTerminal, size);
             readCard(screen, longestPupil, "E5F6A7B8");
             screenshot(QString("call_screen_longest_%1").arg(where).replace(' ', '_'));
 
             EXPECT_THAT(layoutFaults(window()), IsEmpty()) << where.toStdString();
             EXPECT_THAT(overlappingWidgets(card(screen)), IsEmpty()) << where.toStdString();
+            EXPECT_FALSE(windowRect(card(screen)).intersects(windowRect(part<TouchPinPanel>(screen))))
+                << where.toStdString();
             for (const QString line : {"11 / C", "Hedef: ", "Kart ile çağrı", "Saat: "})
                 EXPECT_NE(labelStartingWith(line), nullptr)
                     << where.toStdString() << ": " << line.toStdString();

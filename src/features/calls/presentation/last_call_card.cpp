@@ -20,9 +20,11 @@ constexpr int tightColumnSpacing = 4;
 constexpr int statusGap = 4;
 constexpr int smallestPhoto = 120;
 /// A card lower than this is a laptop's or a small panel's, where the pad below takes what it needs: its
-/// margins close in, and its photo may be smaller than elsewhere.
+/// margins and badge close in, and a wide one puts its photo beside the header as well.
 constexpr int lowCard = 240;
-constexpr int smallestLowPhoto = 72;
+constexpr int lowMargin = 8;
+/// The gap between the photo and what stands beside it.
+constexpr int photoGap = 24;
 constexpr int badgePixels = 15;
 constexpr int lowBadgePixels = 13;
 /// The padding of the special-status box where the card is low.
@@ -53,7 +55,7 @@ class SonCagriKarti::PhotoArea : public QWidget {
 public:
     PhotoArea() {
         setObjectName("callPhoto");
-        setMinimumSize(smallestLowPhoto, smallestLowPhoto);
+        setMinimumSize(smallestPhoto, smallestPhoto);
     }
 
     void setContent(bool hasStudent, const QImage& photo, const QString& caption) {
@@ -264,11 +266,11 @@ SonCagriKarti::SonCagriKarti() {
     auto* header = row({bell_, heading_, stretch(), badge_}, 10);
     content_ = new QVBoxLayout(this);
     content_->addLayout(header);
-    auto* body = new QWidget;
-    content_->addWidget(body, 1);
-    photo_->setParent(body);
-    information_->setParent(body);
-    body->installEventFilter(this);
+    body_ = new QWidget;
+    content_->addWidget(body_, 1);
+    photo_->setParent(body_);
+    information_->setParent(body_);
+    body_->installEventFilter(this);
     setMinimumSize(320, 150);
     setMargins();
     setState({});
@@ -340,7 +342,7 @@ QString SonCagriKarti::fullNote() const {
 }
 
 bool SonCagriKarti::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && watched == photo_->parentWidget())
+    if (event->type() == QEvent::Resize && watched == body_)
         arrange();
     return QWidget::eventFilter(watched, event);
 }
@@ -433,7 +435,8 @@ void SonCagriKarti::apply(const Arrangement& arrangement, int width) {
               state_.message);
 }
 
-SonCagriKarti::Arrangement SonCagriKarti::arrangementFor(int width, int height, int bodyHeight) const {
+SonCagriKarti::Arrangement SonCagriKarti::arrangementFor(int width, int height, int bodyHeight,
+                                                         bool mayShortenName) const {
     // The name is what a guardian reads from the door: as large as the card allows, on at most two lines.
     // Every line stays: where room is short the lines below the special status stand side by side, and the
     // special status keeps one line and its tooltip; room to spare lets it run to more lines. Heights are
@@ -461,21 +464,11 @@ SonCagriKarti::Arrangement SonCagriKarti::arrangementFor(int width, int height, 
         chosen = largestFitting({.noteLines = 1, .stackedLines = false, .isTight = true});
     // A low card keeps every line whole by giving up the name's second line, then the room around the
     // special status, then the class's own line. The name's tooltip holds all of it.
-    for (const Arrangement lower :
-         {Arrangement{.noteLines = 1, .stackedLines = false, .isTight = true, .oneLineName = true},
-          Arrangement{.noteLines = 1,
-          .stackedLines = false,
-          .isTight = true,
-          .oneLineName = true,
-          .slimStatus = true},
-          Arrangement{.noteLines = 1,
-          .stackedLines = false,
-          .isTight = true,
-          .oneLineName = true,
-          .slimStatus = true,
-          .classBesideName = true}}) {
-        if (fits(chosen))
+    Arrangement lower{.noteLines = 1, .stackedLines = false, .isTight = true};
+    for (bool* next : {&lower.oneLineName, &lower.slimStatus, &lower.classBesideName}) {
+        if (!mayShortenName || fits(chosen))
             break;
+        *next = true;
         chosen = largestFitting(lower);
     }
     // A card with room to spare gives it to a long special status, a line at a time, before cutting it.
@@ -489,30 +482,33 @@ SonCagriKarti::Arrangement SonCagriKarti::arrangementFor(int width, int height, 
 }
 
 void SonCagriKarti::arrange() {
-    QWidget* body = photo_->parentWidget();
-    if (!body)
-        return;
-    const QRect area = body->rect();
+    const QRect area = body_->rect();
     const bool sideBySide = width() >= wideCard;
-    const int width = std::max(1, sideBySide ? area.width() - photoEdge(area, true) - 24 : area.width());
-    int edge = photoEdge(area, sideBySide);
+    const bool besideHeader = isPhotoBesideHeader();
+    const int width = std::max(
+        1, sideBySide && !besideHeader ? area.width() - photoEdge(area, true) - photoGap : area.width());
+    int edge = besideHeader ? lowPhotoEdge() : photoEdge(area, sideBySide);
     const auto informationHeight = [&] { return sideBySide ? area.height() : area.height() - edge - 12; };
-    Arrangement chosen = arrangementFor(width, informationHeight(), area.height());
+    // Where the photo stands above the information, it gives way first; elsewhere the lines may close in.
+    Arrangement chosen = arrangementFor(width, informationHeight(), area.height(), sideBySide);
     const int needed = state_.student ? measure(chosen, width).total : 0;
     if (!sideBySide && needed > informationHeight()) {
         // Where the photo stands above the information, a low card takes the room that is short from the
         // photo, down to its smallest, before a line of the pupil's has to give way.
-        edge = std::max(height() < lowCard ? smallestLowPhoto : smallestPhoto,
-                        edge - (needed - informationHeight()));
-        chosen = arrangementFor(width, informationHeight(), area.height());
+        edge = std::max(smallestPhoto, edge - (needed - informationHeight()));
+        chosen = arrangementFor(width, informationHeight(), area.height(), true);
     }
     apply(chosen, width);
 
     QRect photoArea;
     QRect informationArea;
-    if (sideBySide) {
+    if (besideHeader) {
+        // Beside the header and the information, at the card's own corner; the body holds the information.
+        photoArea = QRect(area.topLeft(), QSize(0, 0));
+        informationArea = area;
+    } else if (sideBySide) {
         photoArea = QRect(area.topLeft(), QSize(edge, edge));
-        informationArea = area.adjusted(edge + 24, 0, 0, 0);
+        informationArea = area.adjusted(edge + photoGap, 0, 0, 0);
     } else {
         photoArea = QRect(area.left() + (area.width() - edge) / 2, area.top(), edge, edge);
         informationArea = area.adjusted(0, edge + 12, 0, 0);
@@ -521,7 +517,16 @@ void SonCagriKarti::arrange() {
     // that has no room left runs out at the card's foot rather than over its own lines.
     const int contentHeight = state_.student ? measure(chosen, width).total : 0;
     const int offset = std::max(0, (area.height() - std::max(photoArea.height(), contentHeight)) / 2);
-    photo_->setGeometry(photoArea.translated(0, sideBySide ? offset : 0));
+    // In a low card the photo stands beside the header too, so it belongs to the card there.
+    QWidget* photoParent = besideHeader ? static_cast<QWidget*>(this) : body_;
+    if (photo_->parentWidget() != photoParent) {
+        photo_->setParent(photoParent);
+        photo_->show();
+    }
+    if (besideHeader)
+        photo_->setGeometry(accentWidth + 20, lowMargin, edge, edge);
+    else
+        photo_->setGeometry(photoArea.translated(0, sideBySide ? offset : 0));
     informationArea.adjust(0, sideBySide ? offset : 0, 0, 0);
     informationArea.setHeight(std::max(informationArea.height(), contentHeight));
     information_->setGeometry(informationArea);
@@ -533,9 +538,18 @@ int SonCagriKarti::photoEdge(const QRect& area, bool sideBySide) {
     return std::min({area.height() * 4 / 9, area.width(), maximumPhotoEdge});
 }
 
+bool SonCagriKarti::isPhotoBesideHeader() const {
+    return height() < lowCard && width() >= wideCard;
+}
+
+int SonCagriKarti::lowPhotoEdge() const {
+    return std::min({height() - 2 * lowMargin, width() * 4 / 10, maximumPhotoEdge});
+}
+
 void SonCagriKarti::setMargins() {
     const bool low = height() < lowCard;
-    content_->setContentsMargins(accentWidth + 20, low ? 8 : 16, 22, low ? 8 : 18);
+    const int left = accentWidth + 20 + (isPhotoBesideHeader() ? lowPhotoEdge() + photoGap : 0);
+    content_->setContentsMargins(left, low ? lowMargin : 16, 22, low ? lowMargin : 18);
     content_->setSpacing(low ? 6 : 14);
     badge_->setPixelSize(low ? lowBadgePixels : badgePixels);
 }

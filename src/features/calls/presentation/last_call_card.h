@@ -62,7 +62,8 @@ private:
 
     Measures measure(const Arrangement& arrangement, int width) const;
     /// The arrangement with the largest name that fits the information's room, in a body of that height.
-    Arrangement arrangementFor(int width, int height, int bodyHeight) const;
+    /// Only where `mayShortenName` does it give up the name's second line and the class's own line.
+    Arrangement arrangementFor(int width, int height, int bodyHeight, bool mayShortenName) const;
     void apply(const Arrangement& arrangement, int width);
     /// The photo's square: beside the information or above it.
     static int photoEdge(const QRect& area, bool sideBySide);
@@ -73,12 +74,17 @@ private:
     void arrange();
     /// Closes the card's margins in where it is low.
     void setMargins();
+    /// Whether the card is so low and wide that the photo stands beside the header as well, and its edge
+    /// there.
+    bool isPhotoBesideHeader() const;
+    int lowPhotoEdge() const;
 
     LastCallState state_;
     ui::IconView* bell_;
     ui::Label* heading_;
     StatusPill* badge_;
     PhotoArea* photo_;
+    QWidget* body_;
     QWidget* information_;
     QBoxLayout* content_;
     QBoxLayout* informationColumn_;
