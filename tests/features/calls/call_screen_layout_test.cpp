@@ -211,6 +211,23 @@ TEST_F(CallScreenLayout, EveryLineOfTheCardStandsWholeAtEverySizeInBothModes) {
     }
 }
 
+TEST_F(CallScreenLayout, TheWaitingCardStandsWholeAtEverySize) {
+    for (const bool pinTerminal : {false, true}) {
+        auto* screen = show<TavrinEkrani>(pinTerminal);
+        for (const QSize size : {QSize(800, 480), QSize(910, 512), QSize(1024, 768), QSize(1920, 1080)}) {
+            const QString where = resize(pinTerminal, size);
+            settle();
+            screenshot(QString("call_screen_waiting_%1").arg(where).replace(' ', '_'));
+            EXPECT_THAT(layoutFaults(window()), IsEmpty()) << where.toStdString();
+            EXPECT_THAT(overlappingWidgets(card(screen)), IsEmpty()) << where.toStdString();
+            EXPECT_FALSE(windowRect(card(screen)).intersects(windowRect(part<TouchPinPanel>(screen))))
+                << where.toStdString();
+            EXPECT_NE(labelStartingWith("Kart veya PIN Bekleniyor"), nullptr) << where.toStdString();
+            EXPECT_NE(labelStartingWith("Kart okutulduğunda"), nullptr) << where.toStdString();
+        }
+    }
+}
+
 TEST(CallScreenLayoutScaled, HoldsAtOneAndAHalfTimesTheScreensPixels) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_SCALE_FACTOR", "1.5");

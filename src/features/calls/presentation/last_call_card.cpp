@@ -252,7 +252,6 @@ SonCagriKarti::SonCagriKarti() {
     lines_ = new InformationLines;
 
     waitingTitle_ = new Label("Kart veya PIN Bekleniyor");
-    waitingTitle_->setFont(theme::font(34, QFont::Bold));
     waitingMessage_ = new Label;
     waitingMessage_->setFont(theme::font(20, QFont::Normal));
     waitingMessage_->colored(theme::muted);
@@ -516,7 +515,10 @@ void SonCagriKarti::arrange() {
     // Content that leaves room to spare stands in the middle of the card rather than at its top. Content
     // that has no room left runs out at the card's foot rather than over its own lines.
     const int contentHeight = state_.student ? measure(chosen, width).total : 0;
-    const int offset = std::max(0, (area.height() - std::max(photoArea.height(), contentHeight)) / 2);
+    // Beside the header the waiting title stands at the top, under the heading.
+    const int offset = besideHeader && !state_.student
+                           ? 0
+                           : std::max(0, (area.height() - std::max(photoArea.height(), contentHeight)) / 2);
     // In a low card the photo stands beside the header too, so it belongs to the card there.
     QWidget* photoParent = besideHeader ? static_cast<QWidget*>(this) : body_;
     if (photo_->parentWidget() != photoParent) {
@@ -552,6 +554,7 @@ void SonCagriKarti::setMargins() {
     content_->setContentsMargins(left, low ? lowMargin : 16, 22, low ? lowMargin : 18);
     content_->setSpacing(low ? 6 : 14);
     badge_->setPixelSize(low ? lowBadgePixels : badgePixels);
+    waitingTitle_->setFont(ui::theme::font(low ? 26 : 34, QFont::Bold));
 }
 
 void SonCagriKarti::resizeEvent(QResizeEvent* event) {
