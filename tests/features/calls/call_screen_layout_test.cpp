@@ -75,13 +75,18 @@ protected:
             .arg(size.height());
     }
 
-    static QWidget* card(TavrinEkrani* screen) {
+    /// The screen's part of that type. These classes have no meta-object of their own, so `findChild` would
+    /// take any widget for them.
+    template <typename Part>
+    static Part* part(TavrinEkrani* screen) {
         for (QWidget* widget : screen->findChildren<QWidget*>()) {
-            if (dynamic_cast<SonCagriKarti*>(widget))
-                return widget;
+            if (auto* found = dynamic_cast<Part*>(widget))
+                return found;
         }
         return nullptr;
     }
+
+    static QWidget* card(TavrinEkrani* screen) { return part<SonCagriKarti>(screen); }
 
     /// A text that had to be cut ends after a whole word with "…", and its tooltip holds all of it.
     static void expectCutAtAWord(const QLabel* label, const QString& whole, const QString& where) {
@@ -160,21 +165,23 @@ TEST_F(CallScreenLayout, EveryLineOfTheCardStandsWholeAtEverySizeInBothModes) {
             readCard(screen, pupil, "A1B2C3D4");
             screenshot(QString("call_screen_layout_%1").arg(where).remove(" %").replace(' ', '_'));
 
-            // The pad keeps every key whole at every size; on the smallest panel the card's name and class
-            // still crowd each other, which is the card's own arrangement.
-            auto* pad = screen->findChild<TouchPinPanel*>();
+            // Every line stands whole at every size, the card's and the pad's, and no part of the card lies
+            // under the pad.
+            auto* pad = part<TouchPinPanel>(screen);
             ASSERT_NE(pad, nullptr);
-            EXPECT_THAT(layoutFaults(size.height() < 500 ? static_cast<QWidget*>(pad) : window()), IsEmpty())
-                << where.toStdString();
+            EXPECT_THAT(layoutFaults(window()), IsEmpty()) << where.toStdString();
             EXPECT_THAT(padFaults(screen), IsEmpty()) << where.toStdString();
-            if (size.height() >= 500) {
-                EXPECT_THAT(overlappingWidgets(card(screen)), IsEmpty()) << where.toStdString();
-            }
+            EXPECT_THAT(overlappingWidgets(card(screen)), IsEmpty()) << where.toStdString();
+            EXPECT_FALSE(windowRect(card(screen)).intersects(windowRect(pad))) << where.toStdString();
             for (const QString line :
                  {"Muhammed Emir", "11 / C", "Hedef: ", "Kart ile çağrı", "Saat: ", "ŞİFRE GİRİŞİ"})
                 EXPECT_NE(labelStartingWith(line), nullptr)
                     << where.toStdString() << ": " << line.toStdString();
 
+            const auto* name = screen->findChild<QLabel*>("pupilName");
+            ASSERT_NE(name, nullptr);
+            if (name->text() != pupil.fullName())
+                expectCutAtAWord(name, pupil.fullName(), where);
             const QLabel* note = labelStartingWith("Yalnızca annesine");
             ASSERT_NE(note, nullptr) << where.toStdString();
             // A large screen has room for all of it; a smaller one cuts it after a whole word, says so, and
@@ -204,6 +211,23 @@ TEST_F(CallScreenLayout, EveryLineOfTheCardStandsWholeAtEverySizeInBothModes) {
     }
 }
 
+TEST_F(CallScreenLayout, TheWaitingCardStandsWholeAtEverySize) {
+    for (const bool pinTerminal : {false, true}) {
+        auto* screen = show<TavrinEkrani>(pinTerminal);
+        for (const QSize size : {QSize(800, 480), QSize(910, 512), QSize(1024, 768), QSize(1920, 1080)}) {
+            const QString where = resize(pinTerminal, size);
+            settle();
+            screenshot(QString("call_screen_waiting_%1").arg(where).replace(' ', '_'));
+            EXPECT_THAT(layoutFaults(window()), IsEmpty()) << where.toStdString();
+            EXPECT_THAT(overlappingWidgets(card(screen)), IsEmpty()) << where.toStdString();
+            EXPECT_FALSE(windowRect(card(screen)).intersects(windowRect(part<TouchPinPanel>(screen))))
+                << where.toStdString();
+            EXPECT_NE(labelStartingWith("Kart veya PIN Bekleniyor"), nullptr) << where.toStdString();
+            EXPECT_NE(labelStartingWith("Kart okutulduğunda"), nullptr) << where.toStdString();
+        }
+    }
+}
+
 TEST(CallScreenLayoutScaled, HoldsAtOneAndAHalfTimesTheScreensPixels) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_SCALE_FACTOR", "1.5");
@@ -220,13 +244,16 @@ TEST_F(CallScreenLayout, TheLongestNameAndNoteLieOverNothingAndAreCutAtAWord) {
     ASSERT_EQ(longestNote.size(), 280);
     for (const bool pinTerminal : {false, true}) {
         auto* screen = show<TavrinEkrani>(pinTerminal);
-        for (const QSize size : {QSize(1024, 768), QSize(1280, 720), QSize(1366, 768), QSize(1920, 1080)}) {
+        for (const QSize size : {QSize(800, 480), QSize(910, 512), QSize(1024, 768), QSize(1280, 720),
+                                 QSize(1366, 768), QSize(1920, 1080)}) {
             const QString where = resize(pinTerminal, size);
             readCard(screen, longestPupil, "E5F6A7B8");
             screenshot(QString("call_screen_longest_%1").arg(where).replace(' ', '_'));
 
             EXPECT_THAT(layoutFaults(window()), IsEmpty()) << where.toStdString();
             EXPECT_THAT(overlappingWidgets(card(screen)), IsEmpty()) << where.toStdString();
+            EXPECT_FALSE(windowRect(card(screen)).intersects(windowRect(part<TouchPinPanel>(screen))))
+                << where.toStdString();
             for (const QString line : {"11 / C", "Hedef: ", "Kart ile çağrı", "Saat: "})
                 EXPECT_NE(labelStartingWith(line), nullptr)
                     << where.toStdString() << ": " << line.toStdString();

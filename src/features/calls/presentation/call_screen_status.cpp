@@ -36,6 +36,14 @@ void StatusPill::setContent(const ui::ChipContent& content) {
     update();
 }
 
+void StatusPill::setPixelSize(int pixelSize) {
+    if (pixelSize == pixelSize_)
+        return;
+    pixelSize_ = pixelSize;
+    updateGeometry();
+    update();
+}
+
 QSize StatusPill::sizeHint() const {
     const int textWidth =
         QFontMetrics(ui::theme::font(pixelSize_, QFont::DemiBold)).horizontalAdvance(content_.text);

@@ -10,6 +10,7 @@ public:
     explicit StatusPill(const ui::ChipContent& content, int pixelSize = 17);
 
     void setContent(const ui::ChipContent& content);
+    void setPixelSize(int pixelSize);
     const ui::ChipContent& content() const { return content_; }
     QSize sizeHint() const override;
 

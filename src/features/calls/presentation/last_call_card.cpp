@@ -19,7 +19,21 @@ constexpr int tightColumnSpacing = 4;
 /// The extra room above and below the special-status box.
 constexpr int statusGap = 4;
 constexpr int smallestPhoto = 120;
+/// A card lower than this is a laptop's or a small panel's, where the pad below takes what it needs: its
+/// margins and badge close in, and a wide one puts its photo beside the header as well.
+constexpr int lowCard = 240;
+constexpr int lowMargin = 8;
+/// The gap between the photo and what stands beside it.
+constexpr int photoGap = 24;
+constexpr int badgePixels = 15;
+constexpr int lowBadgePixels = 13;
+/// The padding of the special-status box where the card is low.
+constexpr int tightStatusPadding = 4;
+/// The gap between the name and the class where they share a line.
+constexpr int classGap = 16;
 constexpr int smallestName = 24;
+/// Where the class shares the name's line, the name may be a little smaller still.
+constexpr int smallestLowName = 22;
 constexpr int mostNoteLines = 2;
 constexpr int mostNoteLinesWithRoom = 5;
 constexpr int mostMessageLines = 3;
@@ -197,9 +211,17 @@ struct SonCagriKarti::Arrangement {
     int noteLines = mostNoteLines;
     bool stackedLines = true;
     bool isTight = false;
+    /// Where even the tight arrangement is too high: the name on one line, a slimmer special-status box, and
+    /// at last the class on the name's line.
+    bool oneLineName = false;
+    bool slimStatus = false;
+    bool classBesideName = false;
 
     int spacing() const { return isTight ? tightColumnSpacing : columnSpacing; }
     int gapAroundStatus() const { return isTight ? 0 : statusGap; }
+    int statusBoxPadding() const { return slimStatus ? tightStatusPadding : statusPadding; }
+    int nameLines() const { return oneLineName ? 1 : 2; }
+    int smallestNamePixels() const { return classBesideName ? smallestLowName : smallestName; }
 
     int classPixels() const { return std::clamp(namePixels * 5 / 9, 18, 52); }
     int linePixels() const { return std::clamp(namePixels * 2 / 5, 16, 30); }
@@ -211,7 +233,7 @@ SonCagriKarti::SonCagriKarti() {
     bell_ = new IconView("notifications_none", theme::outline, 30);
     heading_ = new Label("SON ÇAĞRI", TextStyle::Title);
     heading_->setFont(theme::font(20, QFont::Bold));
-    badge_ = new StatusPill({"BEKLENİYOR", theme::muted, "hourglass_empty"}, 15);
+    badge_ = new StatusPill({"BEKLENİYOR", theme::muted, "hourglass_empty"}, badgePixels);
     photo_ = new PhotoArea;
 
     name_ = new Label;
@@ -230,27 +252,26 @@ SonCagriKarti::SonCagriKarti() {
     lines_ = new InformationLines;
 
     waitingTitle_ = new Label("Kart veya PIN Bekleniyor");
-    waitingTitle_->setFont(theme::font(34, QFont::Bold));
     waitingMessage_ = new Label;
     waitingMessage_->setFont(theme::font(20, QFont::Normal));
     waitingMessage_->colored(theme::muted);
 
-    informationColumn_ = column({name_, classLine_, space(statusGap), statusBox_, space(statusGap), lines_,
+    nameRow_ = column({name_, classLine_}, columnSpacing);
+    informationColumn_ = column({nameRow_, space(statusGap), statusBox_, space(statusGap), lines_,
                                  waitingTitle_, waitingMessage_, stretch()},
                                 columnSpacing);
     information_ = box(informationColumn_);
 
     auto* header = row({bell_, heading_, stretch(), badge_}, 10);
-    auto* content = new QVBoxLayout(this);
-    content->setContentsMargins(accentWidth + 20, 16, 22, 18);
-    content->setSpacing(14);
-    content->addLayout(header);
-    auto* body = new QWidget;
-    content->addWidget(body, 1);
-    photo_->setParent(body);
-    information_->setParent(body);
-    body->installEventFilter(this);
-    setMinimumSize(320, 260);
+    content_ = new QVBoxLayout(this);
+    content_->addLayout(header);
+    body_ = new QWidget;
+    content_->addWidget(body_, 1);
+    photo_->setParent(body_);
+    information_->setParent(body_);
+    body_->installEventFilter(this);
+    setMinimumSize(320, 150);
+    setMargins();
     setState({});
 }
 
@@ -320,7 +341,7 @@ QString SonCagriKarti::fullNote() const {
 }
 
 bool SonCagriKarti::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Resize && watched == photo_->parentWidget())
+    if (event->type() == QEvent::Resize && watched == body_)
         arrange();
     return QWidget::eventFilter(watched, event);
 }
@@ -338,8 +359,8 @@ int wrappedHeight(const QFont& font, int width, const QString& text) {
 }
 
 /// The width that the note has inside its box, beside the care icon.
-int noteWidthIn(int width) {
-    return std::max(1, width - 2 * statusPadding - careIconEdge - careIconGap);
+int noteWidthIn(int width, int padding) {
+    return std::max(1, width - 2 * padding - careIconEdge - careIconGap);
 }
 
 } // namespace
@@ -348,23 +369,30 @@ SonCagriKarti::Measures SonCagriKarti::measure(const Arrangement& arrangement, i
     Measures measures;
     const QFont nameFont = ui::theme::font(arrangement.namePixels, QFont::Bold);
     // A name is read from the door: a smaller size is taken before a third line, or before it is cut.
-    if (wrappedHeight(nameFont, width, fullName()) > 2 * QFontMetrics(nameFont).lineSpacing() &&
-        arrangement.namePixels > smallestName) {
+    if (wrappedHeight(nameFont, width, fullName()) >
+            arrangement.nameLines() * QFontMetrics(nameFont).lineSpacing() &&
+        arrangement.namePixels > arrangement.smallestNamePixels()) {
         measures.total = std::numeric_limits<int>::max();
         return measures;
     }
-    measures.name = ui::elideToLines(fullName(), nameFont, width, 2);
-    measures.nameHeight = wrappedHeight(nameFont, width, measures.name) + 4;
-    measures.classHeight =
-        QFontMetrics(ui::theme::font(arrangement.classPixels(), QFont::DemiBold)).height() + 2;
+    const QFontMetrics classMetrics(ui::theme::font(arrangement.classPixels(), QFont::DemiBold));
+    measures.classWidth = classMetrics.horizontalAdvance(classLine_->text()) + 2;
+    const int nameWidth =
+        std::max(1, arrangement.classBesideName ? width - measures.classWidth - classGap : width);
+    measures.name = ui::elideToLines(fullName(), nameFont, nameWidth, arrangement.nameLines());
+    measures.nameHeight = wrappedHeight(nameFont, nameWidth, measures.name) + 4;
+    measures.classHeight = classMetrics.height() + 2;
     // The column's spacing stands between the shown widgets; the two small spacers add theirs.
     const int spacing = arrangement.spacing();
-    measures.total = measures.nameHeight + spacing + measures.classHeight + 2 * arrangement.gapAroundStatus();
+    measures.total = (arrangement.classBesideName ? std::max(measures.nameHeight, measures.classHeight)
+                                                  : measures.nameHeight + spacing + measures.classHeight) +
+                     2 * arrangement.gapAroundStatus();
     if (statusBox_->isVisibleTo(this)) {
         const QFont noteFont = ui::theme::font(arrangement.notePixels(), QFont::DemiBold);
-        measures.note = ui::elideToLines(fullNote(), noteFont, noteWidthIn(width), arrangement.noteLines);
-        measures.noteHeight = wrappedHeight(noteFont, noteWidthIn(width), measures.note) + 2;
-        measures.total += spacing + measures.noteHeight + 2 * statusPadding;
+        const int noteWidth = noteWidthIn(width, arrangement.statusBoxPadding());
+        measures.note = ui::elideToLines(fullNote(), noteFont, noteWidth, arrangement.noteLines);
+        measures.noteHeight = wrappedHeight(noteFont, noteWidth, measures.note) + 2;
+        measures.total += spacing + measures.noteHeight + 2 * arrangement.statusBoxPadding();
     }
     measures.linesHeight = lines_->heightFor(width, arrangement.linePixels(), arrangement.stackedLines);
     measures.total += spacing + measures.linesHeight;
@@ -379,16 +407,26 @@ void SonCagriKarti::apply(const Arrangement& arrangement, int width) {
         if (spacer && spacer->sizePolicy().verticalPolicy() == QSizePolicy::Fixed)
             spacer->changeSize(0, arrangement.gapAroundStatus(), QSizePolicy::Minimum, QSizePolicy::Fixed);
     }
+    nameRow_->setDirection(arrangement.classBesideName ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    nameRow_->setSpacing(arrangement.classBesideName ? classGap : arrangement.spacing());
     informationColumn_->invalidate();
     name_->setFont(ui::theme::font(arrangement.namePixels, QFont::Bold));
     showWhole(name_, measures.name, fullName());
     name_->setFixedHeight(measures.nameHeight);
     classLine_->setFont(ui::theme::font(arrangement.classPixels(), QFont::DemiBold));
     classLine_->setFixedHeight(measures.classHeight);
+    if (arrangement.classBesideName) {
+        classLine_->setFixedWidth(measures.classWidth);
+    } else {
+        classLine_->setMinimumWidth(0);
+        classLine_->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
     statusNote_->setFont(ui::theme::font(arrangement.notePixels(), QFont::DemiBold));
     showWhole(statusNote_, measures.note, fullNote());
     statusNote_->setFixedHeight(measures.noteHeight);
-    statusBox_->setFixedHeight(measures.noteHeight + 2 * statusPadding);
+    const int padding = arrangement.statusBoxPadding();
+    statusBox_->layout()->setContentsMargins(padding, padding, padding, padding);
+    statusBox_->setFixedHeight(measures.noteHeight + 2 * padding);
     lines_->setLook(arrangement.linePixels(), arrangement.stackedLines);
     lines_->setFixedHeight(measures.linesHeight);
     showWhole(waitingMessage_,
@@ -396,7 +434,8 @@ void SonCagriKarti::apply(const Arrangement& arrangement, int width) {
               state_.message);
 }
 
-SonCagriKarti::Arrangement SonCagriKarti::arrangementFor(int width, int height, int bodyHeight) const {
+SonCagriKarti::Arrangement SonCagriKarti::arrangementFor(int width, int height, int bodyHeight,
+                                                         bool mayShortenName) const {
     // The name is what a guardian reads from the door: as large as the card allows, on at most two lines.
     // Every line stays: where room is short the lines below the special status stand side by side, and the
     // special status keeps one line and its tooltip; room to spare lets it run to more lines. Heights are
@@ -404,8 +443,9 @@ SonCagriKarti::Arrangement SonCagriKarti::arrangementFor(int width, int height, 
     const int largestName = std::clamp(std::min(width / 9, bodyHeight / 4), smallestName, 96);
     const auto largestFitting = [&](Arrangement arrangement) {
         arrangement.namePixels = largestName;
-        while (arrangement.namePixels > smallestName && measure(arrangement, width).total > height)
-            arrangement.namePixels = std::max(smallestName, arrangement.namePixels - 2);
+        const int smallest = arrangement.smallestNamePixels();
+        while (arrangement.namePixels > smallest && measure(arrangement, width).total > height)
+            arrangement.namePixels = std::max(smallest, arrangement.namePixels - 2);
         return arrangement;
     };
     const auto fits = [&](const Arrangement& arrangement) {
@@ -421,6 +461,15 @@ SonCagriKarti::Arrangement SonCagriKarti::arrangementFor(int width, int height, 
         chosen = sideBySideLines;
     else if (!fits(chosen))
         chosen = largestFitting({.noteLines = 1, .stackedLines = false, .isTight = true});
+    // A low card keeps every line whole by giving up the name's second line, then the room around the
+    // special status, then the class's own line. The name's tooltip holds all of it.
+    Arrangement lower{.noteLines = 1, .stackedLines = false, .isTight = true};
+    for (bool* next : {&lower.oneLineName, &lower.slimStatus, &lower.classBesideName}) {
+        if (!mayShortenName || fits(chosen))
+            break;
+        *next = true;
+        chosen = largestFitting(lower);
+    }
     // A card with room to spare gives it to a long special status, a line at a time, before cutting it.
     for (Arrangement longer = chosen; longer.noteLines < mostNoteLinesWithRoom;) {
         ++longer.noteLines;
@@ -432,29 +481,33 @@ SonCagriKarti::Arrangement SonCagriKarti::arrangementFor(int width, int height, 
 }
 
 void SonCagriKarti::arrange() {
-    QWidget* body = photo_->parentWidget();
-    if (!body)
-        return;
-    const QRect area = body->rect();
+    const QRect area = body_->rect();
     const bool sideBySide = width() >= wideCard;
-    const int width = std::max(1, sideBySide ? area.width() - photoEdge(area, true) - 24 : area.width());
-    int edge = photoEdge(area, sideBySide);
+    const bool besideHeader = isPhotoBesideHeader();
+    const int width = std::max(
+        1, sideBySide && !besideHeader ? area.width() - photoEdge(area, true) - photoGap : area.width());
+    int edge = besideHeader ? lowPhotoEdge() : photoEdge(area, sideBySide);
     const auto informationHeight = [&] { return sideBySide ? area.height() : area.height() - edge - 12; };
-    Arrangement chosen = arrangementFor(width, informationHeight(), area.height());
+    // Where the photo stands above the information, it gives way first; elsewhere the lines may close in.
+    Arrangement chosen = arrangementFor(width, informationHeight(), area.height(), sideBySide);
     const int needed = state_.student ? measure(chosen, width).total : 0;
     if (!sideBySide && needed > informationHeight()) {
         // Where the photo stands above the information, a low card takes the room that is short from the
         // photo, down to its smallest, before a line of the pupil's has to give way.
         edge = std::max(smallestPhoto, edge - (needed - informationHeight()));
-        chosen = arrangementFor(width, informationHeight(), area.height());
+        chosen = arrangementFor(width, informationHeight(), area.height(), true);
     }
     apply(chosen, width);
 
     QRect photoArea;
     QRect informationArea;
-    if (sideBySide) {
+    if (besideHeader) {
+        // Beside the header and the information, at the card's own corner; the body holds the information.
+        photoArea = QRect(area.topLeft(), QSize(0, 0));
+        informationArea = area;
+    } else if (sideBySide) {
         photoArea = QRect(area.topLeft(), QSize(edge, edge));
-        informationArea = area.adjusted(edge + 24, 0, 0, 0);
+        informationArea = area.adjusted(edge + photoGap, 0, 0, 0);
     } else {
         photoArea = QRect(area.left() + (area.width() - edge) / 2, area.top(), edge, edge);
         informationArea = area.adjusted(0, edge + 12, 0, 0);
@@ -462,8 +515,20 @@ void SonCagriKarti::arrange() {
     // Content that leaves room to spare stands in the middle of the card rather than at its top. Content
     // that has no room left runs out at the card's foot rather than over its own lines.
     const int contentHeight = state_.student ? measure(chosen, width).total : 0;
-    const int offset = std::max(0, (area.height() - std::max(photoArea.height(), contentHeight)) / 2);
-    photo_->setGeometry(photoArea.translated(0, sideBySide ? offset : 0));
+    // Beside the header the waiting title stands at the top, under the heading.
+    const int offset = besideHeader && !state_.student
+                           ? 0
+                           : std::max(0, (area.height() - std::max(photoArea.height(), contentHeight)) / 2);
+    // In a low card the photo stands beside the header too, so it belongs to the card there.
+    QWidget* photoParent = besideHeader ? static_cast<QWidget*>(this) : body_;
+    if (photo_->parentWidget() != photoParent) {
+        photo_->setParent(photoParent);
+        photo_->show();
+    }
+    if (besideHeader)
+        photo_->setGeometry(accentWidth + 20, lowMargin, edge, edge);
+    else
+        photo_->setGeometry(photoArea.translated(0, sideBySide ? offset : 0));
     informationArea.adjust(0, sideBySide ? offset : 0, 0, 0);
     informationArea.setHeight(std::max(informationArea.height(), contentHeight));
     information_->setGeometry(informationArea);
@@ -473,6 +538,28 @@ int SonCagriKarti::photoEdge(const QRect& area, bool sideBySide) {
     if (sideBySide)
         return std::min({area.width() * 4 / 10, area.height(), maximumPhotoEdge});
     return std::min({area.height() * 4 / 9, area.width(), maximumPhotoEdge});
+}
+
+bool SonCagriKarti::isPhotoBesideHeader() const {
+    return height() < lowCard && width() >= wideCard;
+}
+
+int SonCagriKarti::lowPhotoEdge() const {
+    return std::min({height() - 2 * lowMargin, width() * 4 / 10, maximumPhotoEdge});
+}
+
+void SonCagriKarti::setMargins() {
+    const bool low = height() < lowCard;
+    const int left = accentWidth + 20 + (isPhotoBesideHeader() ? lowPhotoEdge() + photoGap : 0);
+    content_->setContentsMargins(left, low ? lowMargin : 16, 22, low ? lowMargin : 18);
+    content_->setSpacing(low ? 6 : 14);
+    badge_->setPixelSize(low ? lowBadgePixels : badgePixels);
+    waitingTitle_->setFont(ui::theme::font(low ? 26 : 34, QFont::Bold));
+}
+
+void SonCagriKarti::resizeEvent(QResizeEvent* event) {
+    setMargins();
+    QWidget::resizeEvent(event);
 }
 
 void SonCagriKarti::paintEvent(QPaintEvent*) {

@@ -40,6 +40,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -53,6 +54,7 @@ private:
         QString note;
         int nameHeight = 0;
         int classHeight = 0;
+        int classWidth = 0;
         int noteHeight = 0;
         int linesHeight = 0;
         int total = 0;
@@ -60,7 +62,8 @@ private:
 
     Measures measure(const Arrangement& arrangement, int width) const;
     /// The arrangement with the largest name that fits the information's room, in a body of that height.
-    Arrangement arrangementFor(int width, int height, int bodyHeight) const;
+    /// Only where `mayShortenName` does it give up the name's second line and the class's own line.
+    Arrangement arrangementFor(int width, int height, int bodyHeight, bool mayShortenName) const;
     void apply(const Arrangement& arrangement, int width);
     /// The photo's square: beside the information or above it.
     static int photoEdge(const QRect& area, bool sideBySide);
@@ -69,14 +72,24 @@ private:
     QString fullName() const;
     QString fullNote() const;
     void arrange();
+    /// Closes the card's margins in where it is low.
+    void setMargins();
+    /// Whether the card is so low and wide that the photo stands beside the header as well, and its edge
+    /// there.
+    bool isPhotoBesideHeader() const;
+    int lowPhotoEdge() const;
 
     LastCallState state_;
     ui::IconView* bell_;
     ui::Label* heading_;
     StatusPill* badge_;
     PhotoArea* photo_;
+    QWidget* body_;
     QWidget* information_;
+    QBoxLayout* content_;
     QBoxLayout* informationColumn_;
+    /// The name over the class, or the two on one line.
+    QBoxLayout* nameRow_;
     ui::Label* name_;
     ui::Label* classLine_;
     ui::Card* statusBox_;
