@@ -3,7 +3,9 @@
 #include "base/files.h"
 #include "support/locations.h"
 #include "support/test.h"
+#include "ui/theme.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <csignal>
@@ -146,6 +148,11 @@ QString Desktop::findWindow(const QString& title) const {
     return xdotool({"search", "--onlyvisible", "--name", '^' + title + '$'}).section('\n', 0, 0);
 }
 
+int Desktop::windowCount(const QString& title) const {
+    const QString windows = xdotool({"search", "--name", '^' + title + '$'}).trimmed();
+    return windows.isEmpty() ? 0 : int(windows.split('\n').size());
+}
+
 QString Desktop::waitForWindow(const QString& title) const {
     QString window;
     require(waitUntil([&] { return !(window = findWindow(title)).isEmpty(); }, 60s), title);
@@ -189,6 +196,25 @@ void Desktop::screenshot(const QString& name) const {
 
 QStringList Desktop::onThisPc(const QStringList& command) const {
     return pc_ ? pc_->command(command) : command;
+}
+
+void expectAReadOnlyRootNamedAtOnce(const Desktop& desktop, const ReadOnlyStart& start) {
+    const auto isShown = [&desktop] { return !desktop.findWindow(titles::callScreen).isEmpty(); };
+    QElapsedTimer clock;
+    clock.start();
+    const auto program = desktop.launch({"--unit"});
+    const QString window = desktop.waitForWindow(titles::callScreen);
+    ASSERT_TRUE(waitUntil([&desktop] { return desktop.shows(ui::theme::danger); }, start.patience))
+        << "no failure screen";
+    EXPECT_LT(clock.elapsed(), start.named.count()) << "the start waited before it named the folder";
+    desktop.screenshot(start.screenshot);
+
+    desktop.xdotool({"windowminimize", window});
+    ASSERT_TRUE(waitUntil([&] { return !isShown(); }, start.patience));
+    EXPECT_EQ(desktop.launch({"--unit"})->waitForExit(), 0);
+    EXPECT_TRUE(waitUntil(isShown, start.patience)) << "the second start left silently";
+    EXPECT_EQ(desktop.windowCount(titles::callScreen), 1);
+    EXPECT_TRUE(program->isRunning());
 }
 
 } // namespace merovia::test

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -87,6 +88,9 @@ public:
     /// The id of the visible window with that title, or an empty text.
     QString findWindow(const QString& title) const;
 
+    /// The number of the program's windows with that title, hidden ones too.
+    int windowCount(const QString& title) const;
+
     /// Waits for such a window, gives it the keyboard and answers its id.
     QString waitForWindow(const QString& title) const;
 
@@ -116,5 +120,16 @@ private:
     std::unique_ptr<Child> windowManager_;
     std::unique_ptr<Child> tray_;
 };
+
+/// What a start over a data root that cannot be written is allowed.
+struct ReadOnlyStart {
+    std::chrono::milliseconds named;    ///< until the failure screen names the folder
+    std::chrono::milliseconds patience; ///< the longest wait for any one step
+    QString screenshot;
+};
+
+/// Starts the call screen over a data root made read-only (freezeSchoolDataRoot) and checks that its failure
+/// screen comes at once, and that a second start raises that window and leaves.
+void expectAReadOnlyRootNamedAtOnce(const Desktop& desktop, const ReadOnlyStart& start);
 
 } // namespace merovia::test

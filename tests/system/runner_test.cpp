@@ -6,7 +6,6 @@
 #include "support/test.h"
 #include "ui/theme.h"
 
-#include <QElapsedTimer>
 #include <QTcpServer>
 
 namespace merovia::test {
@@ -128,21 +127,8 @@ TEST_F(Runner, AFileOfGarbageGivesTheFailureScreenAndStaysUntouched) {
 
 TEST_F(Runner, AReadOnlyDataRootGivesTheFailureScreenAtOnceAndASecondStartRaisesIt) {
     const auto readOnly = freezeSchoolDataRoot();
-
-    QElapsedTimer clock;
-    clock.start();
-    const auto program = desktop.launch({"--unit"});
-    const QString window = desktop.waitForWindow(titles::callScreen);
-    ASSERT_TRUE(waitUntil([this] { return desktop.shows(ui::theme::danger); })) << "no failure screen";
-    EXPECT_LT(clock.elapsed(), 5000) << "the start waited before it named the folder";
-    desktop.screenshot("startup-failure-read-only");
-
-    desktop.xdotool({"windowminimize", window});
-    ASSERT_TRUE(waitUntil([this] { return !isShown(titles::callScreen); }));
-    EXPECT_EQ(desktop.launch({"--unit"})->waitForExit(), 0);
-    EXPECT_TRUE(waitUntil([this] { return isShown(titles::callScreen); }))
-        << "the second start left silently";
-    EXPECT_TRUE(program->isRunning());
+    expectAReadOnlyRootNamedAtOnce(desktop,
+                                   {.named = 5s, .patience = 20s, .screenshot = "startup-failure-read-only"});
 }
 
 TEST_F(Runner, ClosingHidesToTheTrayFromWhichItIsRestoredAndEnded) {

@@ -12,7 +12,6 @@
 #include "ui/theme.h"
 
 #include <QDirIterator>
-#include <QElapsedTimer>
 
 namespace merovia::test {
 namespace {
@@ -64,12 +63,6 @@ protected:
     void endWindowsProcesses() const {
         desktop.run({"wineserver", "--kill"});
         desktop.run({"wineserver", "--wait"});
-    }
-
-    /// The number of the program's windows with that title, hidden ones too.
-    int windowCount(const QString& title) const {
-        const QString windows = desktop.xdotool({"search", "--name", '^' + title + '$'}).trimmed();
-        return windows.isEmpty() ? 0 : int(windows.split('\n').size());
     }
 
     bool isShown(const QString& title) const { return !desktop.findWindow(title).isEmpty(); }
@@ -144,7 +137,7 @@ TEST_F(WindowsProgram, EachModeOpensItsWindowOnANewDataRoot) {
         const QString state =
             desktop.run({"xprop", "-id", desktop.waitForWindow(mode.title), "_NET_WM_STATE"});
         EXPECT_EQ(state.contains("ABOVE") && state.contains("MAXIMIZED"), mode.isKiosk) << state;
-        EXPECT_EQ(windowCount(mode.title), 1);
+        EXPECT_EQ(desktop.windowCount(mode.title), 1);
         const QString database = root + "/data/database/merovia.db";
         if (mode.keepsTheDatabase) {
             EXPECT_TRUE(waitUntil([&database] { return QFile::exists(database); }));
@@ -241,7 +234,7 @@ TEST_F(WindowsProgram, ASecondStartRaisesTheFirstAndLeaves) {
     EXPECT_TRUE(waitUntil([this] { return isShown(titles::callScreen); }));
     EXPECT_TRUE(waitUntil([&] { return desktop.xdotool({"getactivewindow"}).trimmed() == window; }))
         << "the window came back without the keyboard";
-    EXPECT_EQ(windowCount(titles::callScreen), 1);
+    EXPECT_EQ(desktop.windowCount(titles::callScreen), 1);
     EXPECT_TRUE(first->isRunning());
 }
 
@@ -329,23 +322,9 @@ TEST_F(WindowsProgram, TheDataRootItMakesIsOpenedToTheComputersUsersOrTheLogSays
 
 TEST_F(WindowsProgram, AReadOnlyDataRootGivesTheFailureScreenAtOnceAndASecondStartRaisesIt) {
     const auto readOnly = freezeSchoolDataRoot();
-
-    QElapsedTimer clock;
-    clock.start();
-    const auto program = desktop.launch({"--unit"});
-    const QString window = desktop.waitForWindow(titles::callScreen);
-    ASSERT_TRUE(waitUntil([this] { return desktop.shows(ui::theme::danger); }, 60s)) << "no failure screen";
     // Wine itself takes a second or two to start a program.
-    EXPECT_LT(clock.elapsed(), 10'000) << "the start waited before it named the folder";
-    desktop.screenshot("windows-startup-failure-read-only");
-
-    desktop.xdotool({"windowminimize", window});
-    ASSERT_TRUE(waitUntil([this] { return !isShown(titles::callScreen); }));
-    EXPECT_EQ(desktop.launch({"--unit"})->waitForExit(), 0);
-    EXPECT_TRUE(waitUntil([this] { return isShown(titles::callScreen); }))
-        << "the second start left silently";
-    EXPECT_EQ(windowCount(titles::callScreen), 1);
-    EXPECT_TRUE(program->isRunning());
+    expectAReadOnlyRootNamedAtOnce(
+        desktop, {.named = 10s, .patience = 60s, .screenshot = "windows-startup-failure-read-only"});
 }
 
 } // namespace
